@@ -1,0 +1,330 @@
+#include "frame/code_page.h"
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace frame {
+namespace {
+
+constexpr CharCode kReplacement = 0xFFFD;
+constexpr std::size_t kBlock = 16;
+
+bool IsHighSurrogate(CharCode c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(CharCode c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// True when the block holds only bytes below 128; written as a reduction so
+// that the compiler can vectorise it.
+bool AllAscii(const unsigned char* bytes) {
+  unsigned char high = 0;
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    high |= bytes[k];
+  }
+  return high < 0x80;
+}
+
+bool AllAscii(const CharCode* codes) {
+  unsigned high = 0;
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    high |= codes[k];
+  }
+  return high < 0x80;
+}
+
+// The sequence length and the range of the second byte for a lead byte, or
+// length 0 for a byte that starts no well-formed sequence.
+struct LeadByte {
+  int continuations;
+  unsigned char low, high;
+};
+
+LeadByte ClassifyLead(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return {1, 0x80, 0xBF};
+  if (b == 0xE0) return {2, 0xA0, 0xBF};
+  if (b == 0xED) return {2, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF) return {2, 0x80, 0xBF};
+  if (b == 0xF0) return {3, 0x90, 0xBF};
+  if (b >= 0xF1 && b <= 0xF3) return {3, 0x80, 0xBF};
+  if (b == 0xF4) return {3, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+class Utf8CodePage final : public CodePage {
+ public:
+  void Decode(std::string_view bytes, TextLine& out) const override {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    const std::size_t start = out.size();
+    out.resize(start + n);  // never more codes than bytes
+    CharCode* o = out.data() + start;
+    std::size_t i = 0;
+    while (i < n) {
+      while (i + kBlock <= n && AllAscii(in + i)) {
+        for (std::size_t k = 0; k < kBlock; ++k) {
+          o[k] = in[i + k];
+        }
+        o += kBlock;
+        i += kBlock;
+      }
+      if (i == n) break;
+      const unsigned char b = in[i];
+      if (b < 0x80) {
+        *o++ = b;
+        ++i;
+        continue;
+      }
+      const LeadByte lead = ClassifyLead(b);
+      if (lead.continuations == 0) {
+        *o++ = kReplacement;
+        ++i;
+        continue;
+      }
+      std::uint32_t point = b & (0x3Fu >> lead.continuations);
+      unsigned char low = lead.low, high = lead.high;
+      std::size_t j = i + 1;
+      int got = 0;
+      while (got < lead.continuations && j < n && in[j] >= low &&
+             in[j] <= high) {
+        point = (point << 6) | (in[j] & 0x3Fu);
+        low = 0x80;
+        high = 0xBF;
+        ++j;
+        ++got;
+      }
+      i = j;
+      if (got < lead.continuations) {
+        *o++ = kReplacement;
+      } else if (point >= 0x10000) {
+        point -= 0x10000;
+        *o++ = static_cast<CharCode>(0xD800 + (point >> 10));
+        *o++ = static_cast<CharCode>(0xDC00 + (point & 0x3FF));
+      } else {
+        *o++ = static_cast<CharCode>(point);
+      }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+  }
+
+  std::size_t DecodablePrefix(std::string_view bytes) const override {
+    const std::size_t n = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+      const auto b = static_cast<unsigned char>(bytes[n - back]);
+      if (b >= 0x80 && b <= 0xBF) continue;  // a continuation: look further
+      const LeadByte lead = ClassifyLead(b);
+      if (lead.continuations < static_cast<int>(back)) return n;
+      // The tail is unfinished; keep it if what is there is still valid.
+      unsigned char low = lead.low, high = lead.high;
+      for (std::size_t k = n - back + 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[k]);
+        if (c < low || c > high) return n;
+        low = 0x80;
+        high = 0xBF;
+      }
+      return n - back;
+    }
+    return n;
+  }
+
+  EncodeStep Encode(TextView text, std::span<char> out) const override {
+    const CharCode* in = text.data();
+    const std::size_t n = text.size();
+    const std::size_t room = out.size();
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    std::size_t i = 0, w = 0;
+    while (i < n) {
+      while (i + kBlock <= n && w + kBlock <= room && AllAscii(in + i)) {
+        for (std::size_t k = 0; k < kBlock; ++k) {
+          o[w + k] = static_cast<unsigned char>(in[i + k]);
+        }
+        i += kBlock;
+        w += kBlock;
+      }
+      if (i == n) break;
+      const CharCode c = in[i];
+      if (c < 0x80) {
+        if (w == room) break;
+        o[w++] = static_cast<unsigned char>(c);
+        ++i;
+        continue;
+      }
+      if (room - w < 4) break;
+      std::uint32_t point = c;
+      std::size_t taken = 1;
+      if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
+        point = 0x10000 + ((point - 0xD800) << 10) + (in[i + 1] - 0xDC00u);
+        taken = 2;
+      } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+        point = kReplacement;
+      }
+      if (point < 0x800) {
+        o[w++] = static_cast<unsigned char>(0xC0 | (point >> 6));
+      } else if (point < 0x10000) {
+        o[w++] = static_cast<unsigned char>(0xE0 | (point >> 12));
+        o[w++] = static_cast<unsigned char>(0x80 | ((point >> 6) & 0x3F));
+      } else {
+        o[w++] = static_cast<unsigned char>(0xF0 | (point >> 18));
+        o[w++] = static_cast<unsigned char>(0x80 | ((point >> 12) & 0x3F));
+        o[w++] = static_cast<unsigned char>(0x80 | ((point >> 6) & 0x3F));
+      }
+      o[w++] = static_cast<unsigned char>(0x80 | (point & 0x3F));
+      i += taken;
+    }
+    return {i, w};
+  }
+};
+
+// A single-byte codeset, read from the C library once: one code per byte,
+// and a reverse table over all 65536 codes for encoding.
+class SingleByteCodePage final : public CodePage {
+ public:
+  SingleByteCodePage() : encode_(65536, 0) {
+    for (int b = 0; b < 256; ++b) {
+      const std::wint_t wide = b < 128 ? static_cast<std::wint_t>(b) : std::btowc(b);
+      CharCode code = kReplacement;
+      if (wide != WEOF && wide < 0x10000 &&
+          !IsHighSurrogate(static_cast<CharCode>(wide)) &&
+          !IsLowSurrogate(static_cast<CharCode>(wide))) {
+        code = static_cast<CharCode>(wide);
+      }
+      decode_[static_cast<std::size_t>(b)] = code;
+      if (code != kReplacement && b != 0 && encode_[code] == 0) {
+        encode_[code] = static_cast<unsigned char>(b);
+      }
+    }
+  }
+
+  void Decode(std::string_view bytes, TextLine& out) const override {
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    CharCode* o = out.data() + start;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      o[i] = decode_[static_cast<unsigned char>(bytes[i])];
+    }
+  }
+
+  std::size_t DecodablePrefix(std::string_view bytes) const override {
+    return bytes.size();
+  }
+
+  EncodeStep Encode(TextView text, std::span<char> out) const override {
+    const std::size_t n = std::min(text.size(), out.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const CharCode c = text[i];
+      const unsigned char b = encode_[c];
+      out[i] = static_cast<char>(b != 0 || c == 0 ? b : '?');
+    }
+    return {n, n};
+  }
+
+ private:
+  std::array<CharCode, 256> decode_;
+  std::vector<unsigned char> encode_;  // 0 where a code has no byte
+};
+
+// Any other multibyte codeset, through the C library. Its sequences cannot
+// be told complete from here, so a line is decoded only when it is whole.
+class LibcCodePage final : public CodePage {
+ public:
+  void Decode(std::string_view bytes, TextLine& out) const override {
+    std::mbstate_t state{};
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      wchar_t wide = 0;
+      const std::size_t used =
+          std::mbrtowc(&wide, bytes.data() + i, bytes.size() - i, &state);
+      if (used == static_cast<std::size_t>(-2)) {
+        out.push_back(kReplacement);  // unfinished at the end of the line
+        break;
+      }
+      if (used == static_cast<std::size_t>(-1)) {
+        out.push_back(kReplacement);
+        state = std::mbstate_t{};
+        ++i;
+        continue;
+      }
+      i += used == 0 ? 1 : used;
+      const auto point = static_cast<std::uint32_t>(wide);
+      if (point >= 0x10000 && point <= 0x10FFFF) {
+        out.push_back(static_cast<CharCode>(0xD800 + ((point - 0x10000) >> 10)));
+        out.push_back(static_cast<CharCode>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+      } else if (point >= 0x10000) {
+        out.push_back(kReplacement);
+      } else {
+        out.push_back(static_cast<CharCode>(point));
+      }
+    }
+  }
+
+  std::size_t DecodablePrefix(std::string_view) const override { return 0; }
+
+  EncodeStep Encode(TextView text, std::span<char> out) const override {
+    std::size_t i = 0, w = 0;
+    while (i < text.size() && out.size() - w >= kMaxBytesPerCode) {
+      const CharCode c = text[i];
+      std::uint32_t point = c;
+      std::size_t taken = 1;
+      if (IsHighSurrogate(c) && i + 1 < text.size() &&
+          IsLowSurrogate(text[i + 1])) {
+        point = 0x10000 + ((point - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+        taken = 2;
+      }
+      char bytes[MB_LEN_MAX];
+      std::mbstate_t state{};
+      std::size_t made = static_cast<std::size_t>(-1);
+      if (c < 0x80) {
+        bytes[0] = static_cast<char>(c);
+        made = 1;
+      } else if (!IsHighSurrogate(static_cast<CharCode>(point)) &&
+                 !IsLowSurrogate(static_cast<CharCode>(point))) {
+        made = std::wcrtomb(bytes, static_cast<wchar_t>(point), &state);
+      }
+      if (made == static_cast<std::size_t>(-1) || made > kMaxBytesPerCode) {
+        bytes[0] = '?';
+        made = 1;
+      }
+      std::copy(bytes, bytes + made, out.data() + w);
+      w += made;
+      i += taken;
+    }
+    return {i, w};
+  }
+};
+
+std::string NormalizedCodeset(const char* codeset) {
+  std::string name;
+  for (const char* p = codeset; p != nullptr && *p != '\0'; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    }
+  }
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<CodePage> MakeUtf8CodePage() {
+  return std::make_unique<Utf8CodePage>();
+}
+
+std::unique_ptr<CodePage> MakeLocaleCodePage() {
+  const std::string codeset = NormalizedCodeset(nl_langinfo(CODESET));
+  // The plain C locale rejects every byte above 127; UTF-8 serves it better.
+  if (codeset == "utf8" || codeset == "ansix341968" || codeset == "ascii" ||
+      codeset.empty()) {
+    return MakeUtf8CodePage();
+  }
+  if (MB_CUR_MAX == 1) {
+    return std::make_unique<SingleByteCodePage>();
+  }
+  return std::make_unique<LibcCodePage>();
+}
+
+}  // namespace frame

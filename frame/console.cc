@@ -1,0 +1,328 @@
+#include "frame/console.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "frame/errors.h"
+
+namespace frame {
+namespace {
+
+constexpr std::size_t kInputBufferSize = 64 * 1024;
+// Long lines are decoded into blocks of this many codes and joined once at
+// the end, so that a line is never copied while it grows.
+constexpr std::size_t kBlockCodes = 1 << 20;
+constexpr char kLf = 10, kCr = 13, kEndMark = 26;
+
+struct ConsoleState {
+  Host* host = nullptr;
+  const CodePage* code_page = nullptr;
+  bool input_open = false;
+  bool output_open = false;
+  bool output_is_terminal = false;
+  int pending_failure = 0;  // 0: nothing has failed
+  std::size_t input_pos = 0, input_end = 0;
+  std::size_t output_used = 0;
+  char input[kInputBufferSize];
+  char output[kOutputBufferSize];
+};
+
+ConsoleState console;
+
+void IoCheck() {
+  if (console.pending_failure != 0) {
+    const int code = console.pending_failure;
+    console.pending_failure = 0;
+    throw EInOutError(code);
+  }
+}
+
+// ---- Input ----
+
+bool OpenInput() {
+  if (!console.input_open) {
+    if (!console.host->InputIsOpen()) {
+      console.pending_failure = kInputNotOpen;
+      return false;
+    }
+    console.input_open = true;
+  }
+  return true;
+}
+
+// Asks the host for more bytes; false at the end of input or on a failure,
+// which is then pending. A closed pipe ends the input like its end.
+bool Refill() {
+  const ssize_t got = console.host->Read(console.input, kInputBufferSize);
+  console.input_pos = 0;
+  console.input_end = 0;
+  if (got > 0) {
+    console.input_end = static_cast<std::size_t>(got);
+    return true;
+  }
+  if (got < 0 && -got != EPIPE && -got != ECONNRESET) {
+    console.pending_failure =
+        FailureCode(static_cast<int>(-got), Transfer::kRead);
+  }
+  return false;
+}
+
+bool InputLeft() {
+  return console.input_pos < console.input_end || Refill();
+}
+
+// The offset of the first CR or end mark in `bytes`, or its size. Blocks
+// are screened with a branch-free test the compiler can vectorise.
+std::size_t FindCrOrEndMark(const char* bytes, std::size_t size) {
+  constexpr std::size_t kScreen = 32;
+  std::size_t i = 0;
+  for (; i + kScreen <= size; i += kScreen) {
+    bool found = false;
+    for (std::size_t k = 0; k < kScreen; ++k) {
+      found |= (bytes[i + k] == kCr) | (bytes[i + k] == kEndMark);
+    }
+    if (found) break;
+  }
+  for (; i < size; ++i) {
+    if (bytes[i] == kCr || bytes[i] == kEndMark) return i;
+  }
+  return size;
+}
+
+// Drops bytes up to and including the next LF, or to the end of input.
+void SkipRestOfInputLine() {
+  while (InputLeft()) {
+    const char* at = console.input + console.input_pos;
+    const std::size_t left = console.input_end - console.input_pos;
+    const void* lf = std::memchr(at, kLf, left);
+    if (lf != nullptr) {
+      console.input_pos += static_cast<std::size_t>(
+                               static_cast<const char*>(lf) - at) + 1;
+      return;
+    }
+    console.input_pos = console.input_end;
+  }
+}
+
+// Decodes a line's bytes as they arrive. Only a tail the code page cannot
+// decode yet is held back as bytes.
+class LineAssembler {
+ public:
+  explicit LineAssembler(const CodePage& code_page) : code_page_(code_page) {}
+
+  void Add(const char* bytes, std::size_t size) {
+    if (size == 0) return;
+    if (held_.empty()) {
+      const std::string_view fresh(bytes, size);
+      const std::size_t ready = code_page_.DecodablePrefix(fresh);
+      DecodeIntoBlocks(fresh.substr(0, ready));
+      held_.assign(fresh.substr(ready));
+    } else {
+      held_.append(bytes, size);
+      const std::size_t ready = code_page_.DecodablePrefix(held_);
+      DecodeIntoBlocks(std::string_view(held_).substr(0, ready));
+      held_.erase(0, ready);
+    }
+  }
+
+  TextLine Finish() {
+    DecodeIntoBlocks(held_);
+    held_.clear();
+    if (more_.empty()) return std::move(first_);
+    std::size_t total = first_.size();
+    for (const TextLine& block : more_) {
+      total += block.size();
+    }
+    TextLine line;
+    line.reserve(total);
+    line += first_;
+    TextLine().swap(first_);
+    for (TextLine& block : more_) {
+      line += block;
+      TextLine().swap(block);
+    }
+    return line;
+  }
+
+ private:
+  void DecodeIntoBlocks(std::string_view bytes) {
+    if (bytes.empty()) return;
+    TextLine* block = more_.empty() ? &first_ : &more_.back();
+    if (block->size() >= kBlockCodes) {
+      more_.emplace_back();
+      block = &more_.back();
+      block->reserve(kBlockCodes + kInputBufferSize);
+    }
+    code_page_.Decode(bytes, *block);
+  }
+
+  const CodePage& code_page_;
+  TextLine first_;
+  std::vector<TextLine> more_;
+  std::string held_;
+};
+
+void CollectLine(LineAssembler& line) {
+  while (InputLeft()) {
+    const char* at = console.input + console.input_pos;
+    const std::size_t left = console.input_end - console.input_pos;
+    const void* lf = std::memchr(at, kLf, left);
+    const std::size_t run =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - at)
+                      : left;
+    const std::size_t plain = FindCrOrEndMark(at, run);
+    line.Add(at, plain);
+    console.input_pos += plain;
+    if (plain < run) {
+      const char special = at[plain];
+      ++console.input_pos;
+      if (special == kEndMark) {
+        SkipRestOfInputLine();
+        return;
+      }
+      // A CR: ends the line with an LF after it, else it is dropped.
+      if (!InputLeft()) return;
+      if (console.input[console.input_pos] == kLf) {
+        ++console.input_pos;
+        return;
+      }
+      continue;
+    }
+    if (lf != nullptr) {
+      ++console.input_pos;
+      return;
+    }
+  }
+}
+
+// ---- Output ----
+
+bool OpenOutput() {
+  if (!console.output_open) {
+    if (!console.host->OutputIsOpen()) {
+      console.pending_failure = kOutputNotOpen;
+      return false;
+    }
+    console.output_open = true;
+    console.output_is_terminal = console.host->OutputIsTerminal();
+  }
+  return true;
+}
+
+// Hands the buffer to the host and empties it; false when that failed,
+// with the failure pending and the buffer's bytes gone.
+bool FlushOutput() {
+  std::size_t done = 0;
+  while (done < console.output_used) {
+    const ssize_t put = console.host->Write(console.output + done,
+                                            console.output_used - done);
+    if (put <= 0) {
+      console.pending_failure =
+          FailureCode(put < 0 ? static_cast<int>(-put) : EIO, Transfer::kWrite);
+      console.output_used = 0;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  console.output_used = 0;
+  return true;
+}
+
+std::span<char> OutputRoom() {
+  return {console.output + console.output_used,
+          kOutputBufferSize - console.output_used};
+}
+
+// Each Append* drops the rest of its piece when a write fails on the way.
+void AppendText(TextView text) {
+  if (!OpenOutput()) return;
+  while (!text.empty()) {
+    const EncodeStep step = console.code_page->Encode(text, OutputRoom());
+    console.output_used += step.written;
+    text.remove_prefix(step.consumed);
+    if ((step.consumed == 0 || console.output_used == kOutputBufferSize) &&
+        !FlushOutput()) {
+      return;
+    }
+  }
+}
+
+void AppendBytes(const char* bytes, std::size_t size) {
+  if (!OpenOutput()) return;
+  while (size > 0) {
+    const std::size_t part = std::min(size, kOutputBufferSize - console.output_used);
+    std::memcpy(console.output + console.output_used, bytes, part);
+    console.output_used += part;
+    bytes += part;
+    size -= part;
+    if (console.output_used == kOutputBufferSize && !FlushOutput()) return;
+  }
+}
+
+void AppendNumber(std::int32_t number) {
+  char digits[12];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  // Counted in the unsigned range, so the most negative value has no
+  // positive twin to overflow into.
+  std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number)
+                                       : static_cast<std::uint32_t>(number);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--p = '-';
+  AppendBytes(p, static_cast<std::size_t>(end - p));
+}
+
+}  // namespace
+
+void InstallConsole(Host& host, const CodePage& code_page) {
+  console.host = &host;
+  console.code_page = &code_page;
+  console.input_open = false;
+  console.output_open = false;
+  console.output_is_terminal = false;
+  console.pending_failure = 0;
+  console.input_pos = console.input_end = 0;
+  console.output_used = 0;
+}
+
+const CodePage& ConsoleCodePage() { return *console.code_page; }
+
+TextLine ReadLine() {
+  LineAssembler line(*console.code_page);
+  if (OpenInput()) {
+    CollectLine(line);
+  }
+  TextLine text = line.Finish();
+  IoCheck();
+  return text;
+}
+
+void WriteLinePieces(std::initializer_list<Piece> pieces) {
+  for (const Piece& piece : pieces) {
+    if (piece.IsNumber()) {
+      AppendNumber(piece.Number());
+    } else {
+      AppendText(piece.Text());
+    }
+  }
+  AppendBytes("\r\n", 2);
+  if (console.output_open && console.output_is_terminal &&
+      console.output_used > 0) {
+    FlushOutput();
+  }
+  IoCheck();
+}
+
+void CloseConsole() {
+  if (console.output_used > 0) {
+    FlushOutput();
+  }
+  IoCheck();
+}
+
+}  // namespace frame

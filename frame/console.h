@@ -1,0 +1,73 @@
+// Line input and output on the console: standard input and output as bytes
+// through the byte code page, lines ended by CR LF on output.
+
+#ifndef FRAME_CONSOLE_H_
+#define FRAME_CONSOLE_H_
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "frame/code_page.h"
+#include "frame/host.h"
+#include "frame/text.h"
+
+namespace frame {
+
+// The output buffer; for a disk file or a pipe, output leaves in writes of
+// this size and at the end.
+inline constexpr std::size_t kOutputBufferSize = 64 * 1024;
+
+// Puts the console in its start-up state on `host` and `code_page`: both
+// streams closed, nothing pending, both buffers empty. Both must outlive
+// every later console call.
+void InstallConsole(Host& host, const CodePage& code_page);
+
+// The code page the console was installed with.
+const CodePage& ConsoleCodePage();
+
+// The next line of standard input without its line break. LF or CR LF ends
+// a line, a CR not followed by LF is dropped, and byte 26 ends the line and
+// drops the rest of its input line. At the end of input it returns what it
+// collected, possibly nothing, and raises nothing. Raises EInOutError when
+// standard input cannot be opened (104) or a read fails.
+TextLine ReadLine();
+
+// One piece of an output line: text, a decimal number or a single code.
+class Piece {
+ public:
+  Piece(TextView text) : text_(text) {}  // NOLINT: pieces convert implicitly
+  Piece(std::int32_t number) : number_(number), is_number_(true) {}  // NOLINT
+  Piece(CharCode code) : code_(code), text_(&code_, 1) {}  // NOLINT
+  Piece(const Piece&) = delete;
+  Piece& operator=(const Piece&) = delete;
+
+  bool IsNumber() const { return is_number_; }
+  std::int32_t Number() const { return number_; }
+  TextView Text() const { return text_; }
+
+ private:
+  CharCode code_ = 0;
+  TextView text_;
+  std::int32_t number_ = 0;
+  bool is_number_ = false;
+};
+
+// Writes the pieces back to back, then CR LF. On a terminal the line is on
+// the screen when the call returns. Every piece and the line break are
+// handled even after a failure; the last failure is then raised as
+// EInOutError (105 when standard output cannot be opened).
+void WriteLinePieces(std::initializer_list<Piece> pieces);
+
+template <typename... Pieces>
+void WriteLine(const Pieces&... pieces) {
+  WriteLinePieces({Piece(pieces)...});
+}
+
+// Writes out what is still buffered; the last call of the console. Raises
+// EInOutError when that write fails, so that the end of the program can
+// report output it lost; the buffer is empty afterwards either way.
+void CloseConsole();
+
+}  // namespace frame
+
+#endif  // FRAME_CONSOLE_H_

@@ -1,0 +1,75 @@
+#include "frame/host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace frame {
+namespace {
+
+bool IsOpenFor(int fd, int want_read) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  const int mode = flags & O_ACCMODE;
+  return mode == O_RDWR || mode == (want_read ? O_RDONLY : O_WRONLY);
+}
+
+void AwaitReady(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+class ProcessDescriptors final : public Host {
+ public:
+  ProcessDescriptors()
+      : input_open_at_start_(IsOpenFor(0, true)),
+        output_open_at_start_(IsOpenFor(1, false)) {}
+
+  bool InputIsOpen() override { return input_open_at_start_ && IsOpenFor(0, true); }
+  bool OutputIsOpen() override {
+    return output_open_at_start_ && IsOpenFor(1, false);
+  }
+  bool OutputIsTerminal() override { return isatty(1) == 1; }
+
+  ssize_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = read(0, buffer, size);
+      if (got >= 0) return got;
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        AwaitReady(0, POLLIN);
+        continue;
+      }
+      return -errno;
+    }
+  }
+
+  ssize_t Write(const char* bytes, std::size_t size) override {
+    for (;;) {
+      const ssize_t put = write(1, bytes, size);
+      if (put >= 0) return put;
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        AwaitReady(1, POLLOUT);
+        continue;
+      }
+      return -errno;
+    }
+  }
+
+ private:
+  const bool input_open_at_start_;
+  const bool output_open_at_start_;
+};
+
+}  // namespace
+
+Host& ProcessHost() {
+  static ProcessDescriptors host;
+  return host;
+}
+
+}  // namespace frame

@@ -1,0 +1,50 @@
+#include "shiftenc/vigenere.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/errors.h"
+
+namespace shiftenc {
+namespace {
+
+TEST(VigenereEncryptTest, ShiftsEveryCodeByItsKeyCode) {
+  const struct {
+    const char* name;
+    frame::TextLine plain, key, want;
+  } cases[] = {
+      {"worked example", u"attackatdawn", u"lemon", u"lxfopvefrnhr"},
+      {"key of a keeps letters", u"hello", u"aaa", u"hello"},
+      {"x by 3 wraps to a", u"x", u"d", u"a"},
+      {"y by 14 gives m", u"y", u"o", u"m"},
+      {"capitals count as letters", u"ATTACK", u"LEMON", u"lxfopv"},
+      {"blank is shifted and uses a key code", u"a a", u"bd", u"b#b"},
+      {"z by 1 gives a", u"z", u"b", u"a"},
+      {"key digit gives a negative shift", u"x", u"1", u"H"},
+      {"key blank shifts by -65", u"x", u" ", u"7"},
+      {"code above z loses 26 under a", u"{", u"a", u"a"},
+      {"key code 353 acts as a", u"q", u"\u0161", u"q"},
+      {"key code 225 shifts by -128", u"a", u"\u00E1", u"\xFFE1"},
+      {"key code 256 shifts by -97", u"ab", u"\u0100", frame::TextLine(u"\0\1", 2)},
+      {"sum past 65535 wraps", u"\xFFFF", u"\u00E0", u"d"},
+      {"long key", u"abcdefghijklmnopqrstuvwxyz", u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+       u"bcdefghijklmnopqrstuvwxyza"},
+      {"empty plaintext with empty key", u"", u"", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(VigenereEncrypt(c.plain, c.key), c.want);
+  }
+  EXPECT_THROW(VigenereEncrypt(u"abc", u""), frame::EDivByZero);
+}
+
+TEST(VigenereEncryptTest, KeyRepeatsOverLongText) {
+  frame::TextLine plain(1000, u'a');
+  const frame::TextLine cipher = VigenereEncrypt(plain, u"abc");
+  ASSERT_EQ(cipher.size(), plain.size());
+  for (std::size_t i = 0; i < cipher.size(); ++i) {
+    ASSERT_EQ(cipher[i], u'a' + i % 3) << i;
+  }
+}
+
+}  // namespace
+}  // namespace shiftenc
