@@ -1,0 +1,40 @@
+// Runs a built program as a child process and collects what it did.
+
+#ifndef TESTS_RUN_PROGRAM_H_
+#define TESTS_RUN_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+namespace tests {
+
+enum class Stream { kPipe, kClosed, kDevFull, kDevNull, kDirectory };
+
+struct RunOptions {
+  Stream input = Stream::kPipe;
+  Stream output = Stream::kPipe;
+  std::vector<std::string> arguments;  // after the program's name
+  std::string locale = "C.UTF-8";
+  long address_space_limit = 0;  // bytes; 0 for none
+  // Output bytes read before the reading end of the pipe is closed; -1 to
+  // read it all.
+  long close_output_after = -1;
+  bool nonblocking_input = false;
+  std::size_t input_chunk = 0;  // feed input in chunks of this size; 0: whole
+};
+
+struct RunResult {
+  std::string out, err;
+  int status = -1;  // exit status, or 128 + signal
+};
+
+// The program to test: from CIPHERS_BIN_DIR when it is set (the installed
+// programs), else from the build tree.
+std::string ProgramPath(const std::string& name);
+
+RunResult RunProgram(const std::string& path, const std::string& input,
+                     const RunOptions& options = {});
+
+}  // namespace tests
+
+#endif  // TESTS_RUN_PROGRAM_H_

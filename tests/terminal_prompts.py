@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Runs each program on a pseudo-terminal and checks that every prompt is
+on the screen before the program waits for its answer.
+
+Usage: terminal_prompts.py NAME=PATH ...  (NAME is shiftenc, cribscan or
+wheeldec). Exits 0 when every dialogue went as expected."""
+
+import os
+import select
+import subprocess
+import sys
+import termios
+
+# Per program: pairs of (bytes that must be on the screen, answer to type);
+# the last pair's answer is None and its bytes end the output.
+DIALOGUES = {
+    "shiftenc": [
+        (b"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n", b"lemon\n"),
+        (b"Zadejte plaintext:\r\n", b"attackatdawn\n"),
+        (b"Vysledek:\r\nlxfopvefrnhr\r\n", None),
+    ],
+    "cribscan": [
+        (b"-- Desifrovator Viegenrovy sifry --\r\n"
+         b"Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n", b"abc\n"),
+        (b"Zadejte zasifrovany text:\r\n", b"bcd\n"),
+        (b"Mozne klice:\r\n0: bbb\r\n1: bb\r\n2: b\r\nMozne realne klice:\r\n"
+         b"Delka klice = 2:\r\n0: bbb\r\n", None),
+    ],
+    "wheeldec": [
+        (b"-- Desifrovator Albertiho sifry --\r\nKey:?\r\n", b"lemon\n"),
+        (b"Input:?\r\n", b"LXFOPV EFRNHR\n"),
+        (b"", b"\n"),
+        (b"output:\r\nATTACK ATDAWN\r\n\r\n", b"\n"),
+        (b"", None),
+    ],
+}
+
+TIMEOUT = 10.0
+
+
+def read_until(fd, want, seen):
+    while not seen.endswith(want):
+        ready, _, _ = select.select([fd], [], [], TIMEOUT)
+        if not ready:
+            raise AssertionError("timed out waiting for %r, saw %r" % (want, seen))
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            chunk = b""
+        if not chunk:
+            raise AssertionError("output ended before %r, saw %r" % (want, seen))
+        seen += chunk
+    return seen
+
+
+def run(name, path):
+    master, slave = os.openpty()
+    attrs = termios.tcgetattr(slave)
+    attrs[1] &= ~termios.ONLCR  # oflag: keep CR LF as the program wrote it
+    attrs[3] &= ~termios.ECHO  # lflag: answers are not echoed
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    child = subprocess.Popen([path], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                             env={"LC_ALL": "C.UTF-8"}, close_fds=True)
+    os.close(slave)
+    seen = b""
+    for screen, answer in DIALOGUES[name]:
+        seen = read_until(master, screen, seen)
+        if answer is not None:
+            os.write(master, answer)
+    status = child.wait(timeout=TIMEOUT)
+    # Whatever is still readable must add nothing.
+    while select.select([master], [], [], 0.2)[0]:
+        try:
+            rest = os.read(master, 4096)
+        except OSError:
+            break
+        if not rest:
+            break
+        seen += rest
+    os.close(master)
+    expected = b"".join(screen for screen, _ in DIALOGUES[name])
+    if seen != expected:
+        raise AssertionError("%s wrote %r, expected %r" % (name, seen, expected))
+    if status != 0 or child.stderr.read():
+        raise AssertionError("%s ended with status %d" % (name, status))
+
+
+def main():
+    for argument in sys.argv[1:]:
+        name, path = argument.split("=", 1)
+        run(name, path)
+        print("%s: prompts on the screen before each read" % name)
+
+
+if __name__ == "__main__":
+    main()
