@@ -116,5 +116,90 @@ TEST(ShiftencTest, MemoryExhaustionIsReportedAsAnErrorLine) {
 #endif
 }
 
+const std::string kCribscanHead =
+    "-- Desifrovator Viegenrovy sifry --\r\n"
+    "Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n"
+    "Zadejte zasifrovany text:\r\n"
+    "Mozne klice:\r\n";
+
+TEST(CribscanTest, Report) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      // "apple" stands from position 3 of "myapple", encrypted under "kt".
+      {"worked example", "apple\nwrkizeo\n",
+       kCribscanHead +
+           "0: wcvxv\r\n1: rvtoa\r\n2: ktktk\r\n3: ikpd\r\n4: zpz\r\n"
+           "5: ez\r\n6: o\r\nMozne realne klice:\r\n"
+           "Delka klice = 2:\r\n2: ktktk\r\n"
+           "Delka klice = 3:\r\n"
+           "Delka klice = 4:\r\n2: ktktk\r\n"},
+      {"capitals give the same report", "APPLE\r\nWRKIZEO\r\n",
+       kCribscanHead +
+           "0: wcvxv\r\n1: rvtoa\r\n2: ktktk\r\n3: ikpd\r\n4: zpz\r\n"
+           "5: ez\r\n6: o\r\nMozne realne klice:\r\n"
+           "Delka klice = 2:\r\n2: ktktk\r\n"
+           "Delka klice = 3:\r\n"
+           "Delka klice = 4:\r\n2: ktktk\r\n"},
+      {"empty word", "\nabc\n",
+       kCribscanHead + "0: \r\n1: \r\n2: \r\nMozne realne klice:\r\n"},
+      {"word of one character", "a\nbc\n",
+       kCribscanHead + "0: b\r\n1: c\r\nMozne realne klice:\r\n"},
+      {"word of two characters", "ab\nbc\n",
+       kCribscanHead + "0: bb\r\n1: c\r\nMozne realne klice:\r\n"},
+      {"empty ciphertext", "abcd\n\n",
+       kCribscanHead + "Mozne realne klice:\r\nDelka klice = 2:\r\n"
+                       "Delka klice = 3:\r\n"},
+      {"word longer than the ciphertext", "aaaaaaaaaa\nbcdefgh\n",
+       kCribscanHead +
+           "0: bcdefgh\r\n1: cdefgh\r\n2: defgh\r\n3: efgh\r\n4: fgh\r\n"
+           "5: gh\r\n6: h\r\nMozne realne klice:\r\n"
+           "Delka klice = 2:\r\nDelka klice = 3:\r\nDelka klice = 4:\r\n"
+           "Delka klice = 5:\r\nDelka klice = 6:\r\nDelka klice = 7:\r\n"
+           "Delka klice = 8:\r\nDelka klice = 9:\r\n"},
+      {"word equal to the ciphertext", "abc\nabc\n",
+       kCribscanHead + "0: aaa\r\n1: bb\r\n2: c\r\nMozne realne klice:\r\n"
+                       "Delka klice = 2:\r\n0: aaa\r\n"},
+      {"duplicates kept", "aaaa\nbbbbbb\n",
+       kCribscanHead +
+           "0: bbbb\r\n1: bbbb\r\n2: bbbb\r\n3: bbb\r\n4: bb\r\n5: b\r\n"
+           "Mozne realne klice:\r\n"
+           "Delka klice = 2:\r\n0: bbbb\r\n1: bbbb\r\n2: bbbb\r\n"
+           "Delka klice = 3:\r\n0: bbbb\r\n1: bbbb\r\n2: bbbb\r\n"},
+      {"index reaching two digits", "a\nbcdefghijkl\n",
+       kCribscanHead +
+           "0: b\r\n1: c\r\n2: d\r\n3: e\r\n4: f\r\n5: g\r\n6: h\r\n"
+           "7: i\r\n8: j\r\n9: k\r\n10: l\r\nMozne realne klice:\r\n"},
+      {"blank and non-ASCII codes", "a \n \xC5\xA1\n",
+       kCribscanHead + "0: :\xC2\x88\r\n1: a\r\nMozne realne klice:\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRun(RunProgram(ProgramPath("cribscan"), c.input), {c.out, "", 0});
+  }
+}
+
+// A report far larger than the output buffer, so that writes happen while
+// the dialogue still runs.
+std::string LargeCribscanInput() { return "abcdefgh\n" + std::string(200'000, 'q') + "\n"; }
+
+TEST(CribscanTest, FullDiskMidReportIsReportedOnStandardError) {
+  RunOptions options;
+  options.output = Stream::kDevFull;
+  ExpectRun(RunProgram(ProgramPath("cribscan"), LargeCribscanInput(), options),
+            {"", "cribscan: EInOutError: Disk full\n", 1});
+}
+
+TEST(CribscanTest, ReaderThatLeavesEarlyIsReportedOnStandardError) {
+  RunOptions options;
+  options.close_output_after = 100;
+  const RunResult got = RunProgram(ProgramPath("cribscan"), LargeCribscanInput(), options);
+  EXPECT_EQ(got.out, (kCribscanHead + "0: qponmlkj\r\n1: qponmlkj\r\n2: qp").substr(0, 100));
+  EXPECT_EQ(got.err, "cribscan: EInOutError: I/O error 232\n");
+  EXPECT_EQ(got.status, 1);
+}
+
 }  // namespace
 }  // namespace tests

@@ -23,7 +23,7 @@ DIALOGUES = {
         (b"-- Desifrovator Viegenrovy sifry --\r\n"
          b"Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n", b"abc\n"),
         (b"Zadejte zasifrovany text:\r\n", b"bcd\n"),
-        (b"Mozne klice:\r\n0: bbb\r\n1: bb\r\n2: b\r\nMozne realne klice:\r\n"
+        (b"Mozne klice:\r\n0: bbb\r\n1: cc\r\n2: d\r\nMozne realne klice:\r\n"
          b"Delka klice = 2:\r\n0: bbb\r\n", None),
     ],
     "wheeldec": [

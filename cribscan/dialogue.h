@@ -1,0 +1,16 @@
+// The dialogue of cribscan: a probable word, a ciphertext, and the report of
+// key candidates and their key lengths.
+
+#ifndef CRIBSCAN_DIALOGUE_H_
+#define CRIBSCAN_DIALOGUE_H_
+
+namespace cribscan {
+
+// Asks for the word and the ciphertext, lists every key candidate with its
+// number, then under each key length from 2 to one less than the word's
+// length the full-length candidates that repeat with that period.
+void Dialogue();
+
+}  // namespace cribscan
+
+#endif  // CRIBSCAN_DIALOGUE_H_

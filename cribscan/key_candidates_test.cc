@@ -1,0 +1,94 @@
+#include "cribscan/key_candidates.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace cribscan {
+namespace {
+
+std::vector<frame::TextLine> Entries(const StringList& list) {
+  std::vector<frame::TextLine> entries;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    entries.emplace_back(list[i]);
+  }
+  return entries;
+}
+
+TEST(KeyLetterTest, FollowsTheSignedByteRule) {
+  const struct {
+    const char* name;
+    frame::CharCode c, p, want;
+  } cases[] = {
+      {"two letters", u'k', u'a', u'k'},
+      {"a over b gives z", u'a', u'b', u'z'},
+      {"blank in the ciphertext", u' ', u'a', u':'},
+      {"blank in the word", u'k', u' ', 146},
+      {"a over a blank loses 26 once", u'a', u' ', 136},
+      {"code 353 acts as a", 353, u'a', u'a'},
+      {"code 352 acts as a backquote", 352, u'a', u'z'},
+      {"d of -128 wraps below 0", 0, 128, 65531},
+      {"d of -27 gives 96", 0, 27, 96},
+      {"d of -123 gives 0", 0, 123, 0},
+      {"d of 127 gives 198", 127, 0, 198},
+      {"d of 26 gives a", 26, 0, u'a'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KeyLetter(c.c, c.p), c.want);
+  }
+}
+
+TEST(KeyCandidatesTest, OneCandidatePerCiphertextPosition) {
+  const struct {
+    const char* name;
+    frame::TextLine word, ciphertext;
+    std::vector<frame::TextLine> want;
+  } cases[] = {
+      {"empty ciphertext", u"abc", u"", {}},
+      {"empty word", u"", u"xyz", {u"", u"", u""}},
+      {"word longer than the ciphertext", u"aaaaa", u"bcd", {u"bcd", u"cd", u"d"}},
+      // "apple" from position 3 of "myapple" under the key "kt".
+      {"real key of period 2", u"apple", u"wrkizeo",
+       {u"wcvxv", u"rvtoa", u"ktktk", u"ikpd", u"zpz", u"ez", u"o"}},
+      {"capitals typed for letters", u"APPLE", u"WRKIZEO",
+       {u"wcvxv", u"rvtoa", u"ktktk", u"ikpd", u"zpz", u"ez", u"o"}},
+      {"word equal to the ciphertext", u"abc", u"abc", {u"aaa", u"bb", u"c"}},
+      {"duplicates kept", u"aa", u"bbbb", {u"bb", u"bb", u"bb", u"b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Entries(KeyCandidates(c.word, c.ciphertext)), c.want);
+  }
+}
+
+TEST(StringListTest, KeepsOrderDuplicatesAndEmptyEntries) {
+  StringList list;
+  list.Append(u"ab");
+  list.Append(u"");
+  list.Append(u"ab");
+  EXPECT_EQ(Entries(list), (std::vector<frame::TextLine>{u"ab", u"", u"ab"}));
+}
+
+TEST(StringListTest, SharedEntriesStayValuesOfTheirOwnList) {
+  StringList source;
+  for (const char16_t* entry : {u"one", u"two", u"three", u"four"}) {
+    source.Append(entry);
+  }
+  StringList kept;
+  kept.AppendFrom(source, 1);
+  kept.AppendFrom(source, 2);
+  kept.AppendFrom(source, 0);  // not the next one: copied
+  kept.Append(u"own");
+  source.Append(u"five");
+  StringList copy = source;
+  copy.Append(u"six");
+  EXPECT_EQ(Entries(kept), (std::vector<frame::TextLine>{u"two", u"three", u"one", u"own"}));
+  EXPECT_EQ(Entries(source),
+            (std::vector<frame::TextLine>{u"one", u"two", u"three", u"four", u"five"}));
+  EXPECT_EQ(copy.Count(), 6u);
+  EXPECT_EQ(copy[5], u"six");
+}
+
+}  // namespace
+}  // namespace cribscan
