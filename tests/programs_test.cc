@@ -201,5 +201,33 @@ TEST(CribscanTest, ReaderThatLeavesEarlyIsReportedOnStandardError) {
   EXPECT_EQ(got.status, 1);
 }
 
+const std::string kWheeldecHead =
+    "-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\noutput:\r\n";
+
+TEST(WheeldecTest, Dialogue) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {"worked example", "lemon\nLXFOPV EFRNHR\n\n\n", kWheeldecHead + "ATTACK ATDAWN\r\n\r\n"},
+      {"two lines, the key running on", "bcd\nbc\nDe\n\n\n",
+       kWheeldecHead + "aa\r\nAd\r\n\r\n"},
+      {"empty first line", "key\n\nnot read\n", kWheeldecHead + "\r\n"},
+      {"empty first line, empty key", "\n\n", kWheeldecHead + "\r\n"},
+      {"three blanks do not end the input", "b\n   \nb\n\n",
+       kWheeldecHead + "   \r\na\r\n\r\n"},
+      {"blank lines only, empty key", "\n  \n\n", kWheeldecHead + "  \r\n\r\n"},
+      {"input ends before an empty line", "b\nbcd\r\ncc", kWheeldecHead + "abc\r\nbb\r\n\r\n"},
+      {"no input at all", "", kWheeldecHead + "\r\n"},
+      {"empty key with text", "\nabc\n\n\n", kWheeldecHead + "EDivByZero: Division by zero\r\n"},
+      {"tab and non-ASCII", "z\n\t\xC3\xA9\n\n", kWheeldecHead + "\xEF\xBF\xB0\xC3\x90\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRun(RunProgram(ProgramPath("wheeldec"), c.input), {c.out, "", 0});
+  }
+}
+
 }  // namespace
 }  // namespace tests

@@ -1,0 +1,26 @@
+#include "wheeldec/dialogue.h"
+
+#include "frame/console.h"
+#include "wheeldec/decrypt.h"
+
+namespace wheeldec {
+
+void Dialogue() {
+  frame::WriteLine(u"-- Desifrovator Albertiho sifry --");
+  frame::WriteLine(u"Key:?");
+  const frame::TextLine key = frame::ReadLine();
+  frame::WriteLine(u"Input:?");
+  // Each line keeps its own CR LF, so the result shows as the same lines.
+  frame::TextLine text;
+  for (frame::TextLine line = frame::ReadLine(); !line.empty();
+       line = frame::ReadLine()) {
+    text += line;
+    text += u"\r\n";
+  }
+  frame::WriteLine(u"output:");
+  const frame::TextLine result = CasePreservingDecrypt(std::move(text), key);
+  frame::WriteLine(result);
+  frame::ReadLine();
+}
+
+}  // namespace wheeldec
