@@ -12,32 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "frame/ascii_runs.h"
+
 namespace frame {
 namespace {
 
 constexpr CharCode kReplacement = 0xFFFD;
-constexpr std::size_t kBlock = 16;
 
 bool IsHighSurrogate(CharCode c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(CharCode c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// True when the block holds only bytes below 128; written as a reduction so
-// that the compiler can vectorise it.
-bool AllAscii(const unsigned char* bytes) {
-  unsigned char high = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) {
-    high |= bytes[k];
-  }
-  return high < 0x80;
-}
-
-bool AllAscii(const CharCode* codes) {
-  unsigned high = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) {
-    high |= codes[k];
-  }
-  return high < 0x80;
-}
 
 // The sequence length and the range of the second byte for a lead byte, or
 // length 0 for a byte that starts no well-formed sequence.
@@ -67,13 +50,9 @@ class Utf8CodePage final : public CodePage {
     CharCode* o = out.data() + start;
     std::size_t i = 0;
     while (i < n) {
-      while (i + kBlock <= n && AllAscii(in + i)) {
-        for (std::size_t k = 0; k < kBlock; ++k) {
-          o[k] = in[i + k];
-        }
-        o += kBlock;
-        i += kBlock;
-      }
+      const std::size_t run = WidenAsciiRun(in + i, n - i, o);
+      o += run;
+      i += run;
       if (i == n) break;
       const unsigned char b = in[i];
       if (b < 0x80) {
@@ -140,13 +119,9 @@ class Utf8CodePage final : public CodePage {
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     std::size_t i = 0, w = 0;
     while (i < n) {
-      while (i + kBlock <= n && w + kBlock <= room && AllAscii(in + i)) {
-        for (std::size_t k = 0; k < kBlock; ++k) {
-          o[w + k] = static_cast<unsigned char>(in[i + k]);
-        }
-        i += kBlock;
-        w += kBlock;
-      }
+      const std::size_t run = NarrowAsciiRun(in + i, std::min(n - i, room - w), o + w);
+      i += run;
+      w += run;
       if (i == n) break;
       const CharCode c = in[i];
       if (c < 0x80) {

@@ -5,15 +5,17 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/ascii_runs.h"
 #include "frame/errors.h"
 
 namespace frame {
 namespace {
 
 constexpr std::size_t kInputBufferSize = 64 * 1024;
-// Long lines are decoded into blocks of this many codes and joined once at
-// the end, so that a line is never copied while it grows.
-constexpr std::size_t kBlockCodes = 1 << 20;
+// Long lines are decoded into blocks of this many codes (4 MiB with the
+// string's terminator) and joined once at the end, so that a line is never
+// copied while it grows.
+constexpr std::size_t kBlockCodes = (std::size_t{2} << 20) - 1;
 constexpr char kLf = 10, kCr = 13, kEndMark = 26;
 
 struct ConsoleState {
@@ -71,24 +73,6 @@ bool Refill() {
 
 bool InputLeft() {
   return console.input_pos < console.input_end || Refill();
-}
-
-// The offset of the first CR or end mark in `bytes`, or its size. Blocks
-// are screened with a branch-free test the compiler can vectorise.
-std::size_t FindCrOrEndMark(const char* bytes, std::size_t size) {
-  constexpr std::size_t kScreen = 32;
-  std::size_t i = 0;
-  for (; i + kScreen <= size; i += kScreen) {
-    bool found = false;
-    for (std::size_t k = 0; k < kScreen; ++k) {
-      found |= (bytes[i + k] == kCr) | (bytes[i + k] == kEndMark);
-    }
-    if (found) break;
-  }
-  for (; i < size; ++i) {
-    if (bytes[i] == kCr || bytes[i] == kEndMark) return i;
-  }
-  return size;
 }
 
 // Drops bytes up to and including the next LF, or to the end of input.
@@ -150,10 +134,12 @@ class LineAssembler {
   void DecodeIntoBlocks(std::string_view bytes) {
     if (bytes.empty()) return;
     TextLine* block = more_.empty() ? &first_ : &more_.back();
-    if (block->size() >= kBlockCodes) {
+    // Never more codes than bytes: a block with room for them all is not
+    // moved by the decoding.
+    if (block->size() + bytes.size() > std::max(block->capacity(), kBlockCodes)) {
       more_.emplace_back();
       block = &more_.back();
-      block->reserve(kBlockCodes + kInputBufferSize);
+      block->reserve(std::max(bytes.size(), kBlockCodes));
     }
     code_page_.Decode(bytes, *block);
   }
@@ -172,7 +158,7 @@ void CollectLine(LineAssembler& line) {
     const std::size_t run =
         lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - at)
                       : left;
-    const std::size_t plain = FindCrOrEndMark(at, run);
+    const std::size_t plain = FindEither(at, run, kCr, kEndMark);
     line.Add(at, plain);
     console.input_pos += plain;
     if (plain < run) {

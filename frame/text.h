@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/large_blocks.h"
+
 namespace frame {
 
 // One character of text. Any of the 65536 values may stand in a line,
@@ -13,8 +15,9 @@ namespace frame {
 using CharCode = char16_t;
 
 // A string of codes with value semantics; the empty line is the only
-// "no text" value.
-using TextLine = std::u16string;
+// "no text" value. Long lines live in large blocks.
+using TextLine = std::basic_string<CharCode, std::char_traits<CharCode>,
+                                   LargeBlockAllocator<CharCode>>;
 using TextView = std::u16string_view;
 
 // Returns `text` with the codes A to Z turned into a to z; every other code,

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Whole-process benchmark: each program against cat on the same bytes.
+
+Generates the inputs, checks every program's output against the expected
+bytes, then runs program and cat in alternation (after a warm-up) and takes
+the median of the pairwise time ratios, so that a drifting machine cancels
+out. Peak RSS comes from GNU time (/usr/bin/time -f %M).
+
+Usage: whole_process.py BUILD_DIR [--runs N] [--work DIR]"""
+
+import argparse
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MIB = 1 << 20
+LETTERS = b"abcdefghijklmnopqrstuvwxyz"
+
+
+def text_words(rng, count):
+    alphabet = LETTERS + LETTERS.upper()
+    words = []
+    for _ in range(count):
+        words.append(bytes(rng.choice(alphabet) for _ in range(rng.randint(1, 9))))
+    return words
+
+
+def vigenere_table(shift):
+    """Byte table of the encryptor for codes 32 to 126 under a letter shift."""
+    table = bytearray(range(256))
+    for c in range(32, 127):
+        lower = c + 32 if 65 <= c <= 90 else c
+        s = lower + shift
+        table[c] = s - 26 if s > 122 else s
+    return bytes(table)
+
+
+def shiftenc_case(rng):
+    key = b"Lemon"
+    pool = text_words(rng, 20000)
+    line = bytearray()
+    while len(line) < 64 * MIB:
+        line += rng.choice(pool) + rng.choice([b" ", b" ", b", ", b". "])
+    line = bytes(line[: 64 * MIB])
+    shifts = [(c | 32) - 97 for c in key]
+    out = bytearray(line)
+    for j, shift in enumerate(shifts):
+        out[j::len(key)] = line[j::len(key)].translate(vigenere_table(shift))
+    head = (b"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n"
+            b"Zadejte plaintext:\r\nVysledek:\r\n")
+    return key + b"\n" + line + b"\n", head + bytes(out) + b"\r\n", len(line) + 7
+
+
+def decrypt_table(shift):
+    table = bytearray(range(256))
+    for c in range(33, 127):
+        r = c - shift
+        if 65 <= c <= 90 and r < 65:
+            r += 26
+        if 97 <= c <= 122 and r < 97:
+            r += 26
+        table[c] = r
+    return bytes(table)
+
+
+def wheeldec_case(rng):
+    key = b"lemon"
+    shifts = [c - 97 for c in key]
+    k = len(key)
+    tables = [decrypt_table(s) for s in shifts]
+    pool = text_words(rng, 20000)
+    lines, out, size, used = [], [], 0, 0
+    while size < 64 * MIB:
+        line = b" ".join(rng.choice(pool) for _ in range(rng.randint(5, 12)))
+        lines.append(line)
+        size += len(line) + 1
+        letters = line.replace(b" ", b"")
+        plain = bytearray(letters)
+        for j in range(k):
+            plain[j::k] = letters[j::k].translate(tables[(used + j) % k])
+        used += len(letters)
+        pieces, at = [], 0
+        for word in line.split(b" "):
+            pieces.append(bytes(plain[at:at + len(word)]))
+            at += len(word)
+        out.append(b" ".join(pieces))
+    head = (b"-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\noutput:\r\n")
+    data = key + b"\n" + b"\n".join(lines) + b"\n\n\n"
+    expected = head + b"".join(line + b"\r\n" for line in out) + b"\r\n"
+    return data, expected, len(data)
+
+
+def cribscan_case(rng):
+    word = b"tomorrow"
+    m = len(word)
+    text = bytes(rng.choice(LETTERS) for _ in range(4 * MIB))
+    # Plant the word under a key of period 3 now and then, so that the
+    # screening finds something.
+    text = bytearray(text)
+    for at in range(1000, len(text) - m, 99991):
+        key = b"abc"
+        for j in range(m):
+            text[at + j] = 97 + (word[j] - 97 + key[j % 3] - 97) % 26
+    text = bytes(text)
+    length = len(text)
+    full = length - m + 1
+    cands = bytearray(full * m)
+    for j in range(m):
+        table = bytes(97 + (c - word[j]) % 26 if c in LETTERS else c for c in range(256))
+        cands[j::m] = text[j:j + full].translate(table)
+    lines = [b"%d: %s\r\n" % (v, cands[v * m:(v + 1) * m]) for v in range(full)]
+    for v in range(full, length):
+        tail = text[v:]
+        lines.append(b"%d: %s\r\n" % (v, bytes(97 + (tail[j] - word[j]) % 26
+                                             for j in range(len(tail)))))
+    listing = b"".join(lines)
+    kept = b"".join(lines[:full])
+    report = [b"-- Desifrovator Viegenrovy sifry --\r\n"
+              b"Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n"
+              b"Zadejte zasifrovany text:\r\nMozne klice:\r\n", listing,
+              b"Mozne realne klice:\r\n"]
+    for n in range(2, m):
+        body = b"".join(b"(.)" if x < n else b"\\%d" % (x % n + 2) for x in range(m))
+        pattern = re.compile(rb"^(\d+): " + body + rb"\r\n", re.M)
+        report.append(b"Delka klice = %d:\r\n" % n)
+        report.extend(match.group(0) for match in pattern.finditer(kept))
+    return word + b"\n" + text + b"\n", b"".join(report), length + m + 2
+
+
+def run_once(command, input_path, output_path):
+    with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
+        start = time.perf_counter()
+        subprocess.run(command, stdin=stdin, stdout=stdout, check=True,
+                       env={"LC_ALL": "C.UTF-8"})
+        return time.perf_counter() - start
+
+
+def peak_rss_kib(command, input_path):
+    with open(input_path, "rb") as stdin:
+        result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=stdin,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                check=True, env={"LC_ALL": "C.UTF-8"})
+    return int(result.stderr.split()[-1])
+
+
+def median_ratio(command, baseline, input_path, baseline_input, work, runs):
+    out = os.path.join(work, "out")
+    run_once(command, input_path, out)
+    run_once(baseline, baseline_input, out)
+    ratios, times = [], []
+    for _ in range(runs):
+        t = run_once(command, input_path, out)
+        b = run_once(baseline, baseline_input, out)
+        ratios.append(t / b)
+        times.append(t)
+    return statistics.median(ratios), statistics.median(times)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--work")
+    args = parser.parse_args()
+    work = args.work or tempfile.mkdtemp(prefix="ciphers-bench-")
+    rng = random.Random(2026)
+    rows = []
+    cases = [("shiftenc", 'key "Lemon", one 64 MiB line', shiftenc_case, 5.0, 3.0),
+             ("wheeldec", 'key "lemon", 64 MiB in ~1.3M lines', wheeldec_case, 6.0, 4.5),
+             ("cribscan", "8-letter word, 4 MiB ciphertext", cribscan_case, 6.0, 24.0)]
+    failed = False
+    for name, label, make, time_target, rss_target in cases:
+        data, expected, input_bytes = make(rng)
+        program = os.path.join(args.build, name, name)
+        input_path = os.path.join(work, name + ".in")
+        with open(input_path, "wb") as f:
+            f.write(data)
+        got = subprocess.run([program], input=data, stdout=subprocess.PIPE, check=True,
+                             env={"LC_ALL": "C.UTF-8"}).stdout
+        if got != expected:
+            at = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b),
+                      min(len(got), len(expected)))
+            print("%s: output differs from the expected bytes at %d" % (name, at))
+            sys.exit(1)
+        # cat writes the same bytes the program writes where they are more.
+        baseline_input = input_path
+        if len(expected) > 2 * len(data):
+            baseline_input = os.path.join(work, name + ".expected")
+            with open(baseline_input, "wb") as f:
+                f.write(expected)
+        ratio, seconds = median_ratio([program], ["cat"], input_path, baseline_input,
+                                      work, args.runs)
+        rss = peak_rss_kib([program], input_path) * 1024 / input_bytes
+        ok = ratio <= time_target and rss <= rss_target
+        failed |= not ok
+        rows.append((name, label, "%.3f s" % seconds, "%.2f (<= %.1f)" % (ratio, time_target),
+                     "%.2f (<= %.1f)" % (rss, rss_target), "yes" if ok else "NO"))
+    empty = os.path.join(work, "empty")
+    open(empty, "wb").close()
+    for name in ("shiftenc", "cribscan", "wheeldec"):
+        program = os.path.join(args.build, name, name)
+        ratio, seconds = median_ratio([program], ["/bin/true"], empty, empty, work,
+                                      max(args.runs, 21))
+        ok = ratio <= 2.0
+        failed |= not ok
+        rows.append((name, "empty input (start-up)", "%.4f s" % seconds,
+                     "%.2f x true (<= 2.0)" % ratio, "", "yes" if ok else "NO"))
+    header = ("program", "input", "median time", "time / cat", "peak RSS / input", "met")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
