@@ -166,6 +166,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--work")
+    parser.add_argument("--only", help="run this program's rows only")
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="ciphers-bench-")
     rng = random.Random(2026)
@@ -175,6 +176,8 @@ def main():
              ("cribscan", "8-letter word, 4 MiB ciphertext", cribscan_case, 6.0, 24.0)]
     failed = False
     for name, label, make, time_target, rss_target in cases:
+        if args.only and name != args.only:
+            continue
         data, expected, input_bytes = make(rng)
         program = os.path.join(args.build, name, name)
         input_path = os.path.join(work, name + ".in")
@@ -203,6 +206,8 @@ def main():
     empty = os.path.join(work, "empty")
     open(empty, "wb").close()
     for name in ("shiftenc", "cribscan", "wheeldec"):
+        if args.only and name != args.only:
+            continue
         program = os.path.join(args.build, name, name)
         ratio, seconds = median_ratio([program], ["/bin/true"], empty, empty, work,
                                       max(args.runs, 21))

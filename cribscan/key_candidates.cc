@@ -2,16 +2,42 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace cribscan {
 namespace {
-
-constexpr int kShiftBits = 32;
 
 int KeyDifference(std::uint8_t c, std::uint8_t p) {
   int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(c - p));
   // Branch-free: at most one of the two corrections applies.
   d += 26 * (d < 0) - 26 * (d > 25);
   return d;
+}
+
+constexpr std::size_t kLanes = 16;
+
+// KeyDifference in byte lanes: no step can leave the signed byte range.
+void KeyLetters(const std::uint8_t* c, const std::uint8_t* p, frame::CharCode* out) {
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i correction = _mm_set1_epi8(26);
+  __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  d = _mm_add_epi8(d, _mm_and_si128(_mm_cmplt_epi8(d, zero), correction));
+  d = _mm_sub_epi8(d, _mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(25)), correction));
+  const __m128i sign = _mm_cmplt_epi8(d, zero);
+  const __m128i a = _mm_set1_epi16('a');
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_add_epi16(_mm_unpacklo_epi8(d, sign), a));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
+                   _mm_add_epi16(_mm_unpackhi_epi8(d, sign), a));
+#else
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    out[k] = static_cast<frame::CharCode>('a' + KeyDifference(c[k], p[k]));
+  }
+#endif
 }
 
 }  // namespace
@@ -21,25 +47,10 @@ frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p) {
       'a' + KeyDifference(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(p)));
 }
 
-std::size_t StringList::Storage::End(std::size_t entry) const {
+std::size_t StringList::Storage::WrappedEnd(std::size_t entry) const {
   const std::size_t high = static_cast<std::size_t>(
       std::upper_bound(wraps.begin(), wraps.end(), entry) - wraps.begin());
-  return high << kShiftBits | ends[entry];
-}
-
-void StringList::Storage::PushEnd() {
-  const std::size_t end = codes.size();
-  const std::size_t previous = ends.empty() ? 0 : End(ends.size() - 1);
-  if (end >> kShiftBits != previous >> kShiftBits) {
-    wraps.push_back(ends.size());
-  }
-  ends.push_back(static_cast<std::uint32_t>(end));
-}
-
-frame::TextView StringList::operator[](std::size_t index) const {
-  const std::size_t entry = first_ + index;
-  const std::size_t begin = entry == 0 ? 0 : storage_->End(entry - 1);
-  return {storage_->codes.data() + begin, storage_->End(entry) - begin};
+  return high << 32 | ends[entry];
 }
 
 void StringList::OwnStorage() {
@@ -56,7 +67,7 @@ void StringList::OwnStorage() {
     for (std::size_t i = 0; i < count_; ++i) {
       const frame::TextView entry = (*this)[i];
       own->codes.insert(own->codes.end(), entry.begin(), entry.end());
-      own->PushEnd();
+      own->PushEnd(own->codes.size());
     }
   }
   storage_ = std::move(own);
@@ -66,7 +77,7 @@ void StringList::OwnStorage() {
 void StringList::Append(frame::TextView entry) {
   OwnStorage();
   storage_->codes.insert(storage_->codes.end(), entry.begin(), entry.end());
-  storage_->PushEnd();
+  storage_->PushEnd(storage_->codes.size());
   ++count_;
 }
 
@@ -83,25 +94,11 @@ void StringList::AppendFrom(const StringList& source, std::size_t index) {
   }
 }
 
-void StringList::Reserve(std::size_t entries, std::size_t codes) {
-  OwnStorage();
-  storage_->codes.reserve(storage_->codes.size() + codes);
-  storage_->ends.reserve(storage_->ends.size() + entries);
-}
-
-frame::CharCode* StringList::AppendEntry(std::size_t length) {
-  OwnStorage();
-  std::vector<frame::CharCode>& codes = storage_->codes;
-  codes.resize(codes.size() + length);
-  storage_->PushEnd();
-  ++count_;
-  return codes.data() + codes.size() - length;
-}
-
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const std::size_t m = word.size();
   const std::size_t length = ciphertext.size();
-  std::vector<std::uint8_t> w(m), t(length);
+  std::vector<std::uint8_t> w(m);
+  frame::LargeVector<std::uint8_t> t(length);
   for (std::size_t j = 0; j < m; ++j) {
     w[j] = static_cast<std::uint8_t>(frame::ToLowerAscii(word[j]));
   }
@@ -111,17 +108,29 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   frame::TextLine().swap(ciphertext);  // only its low bytes are needed now
 
   // Full-length candidates where the word fits, then one code fewer each.
-  const std::size_t full = length >= m ? length - m + 1 : 0;
-  const std::size_t tail = length - full;
   StringList list;
-  list.Reserve(length, full * m + tail * (tail + 1) / 2);
+  const auto size_at = [m, length](std::size_t i) { return std::min(m, length - i); };
+  frame::CharCode* out = list.AppendEntries(length, size_at);
+  // The word's low bytes in fixed-width pieces, padded, so that the inner
+  // loop has a constant trip count and the compiler vectorises it.
+  const std::size_t pieces = (m + kLanes - 1) / kLanes;
+  std::vector<std::uint8_t> padded(pieces * kLanes, 0);
+  std::copy(w.begin(), w.end(), padded.begin());
+  frame::CharCode lanes[kLanes];
   for (std::size_t i = 0; i < length; ++i) {
-    const std::size_t size = std::min(m, length - i);
-    frame::CharCode* out = list.AppendEntry(size);
-    const std::uint8_t* c = t.data() + i;
-    for (std::size_t j = 0; j < size; ++j) {
-      out[j] = static_cast<frame::CharCode>('a' + KeyDifference(c[j], w[j]));
+    const std::size_t size = size_at(i);
+    for (std::size_t j = 0; j < size; j += kLanes) {
+      const std::size_t count = std::min(kLanes, size - j);
+      if (i + j + kLanes <= length) {
+        KeyLetters(t.data() + i + j, padded.data() + j, lanes);
+      } else {
+        for (std::size_t k = 0; k < count; ++k) {
+          lanes[k] = static_cast<frame::CharCode>('a' + KeyDifference(t[i + j + k], w[j + k]));
+        }
+      }
+      std::copy_n(lanes, count, out + j);
     }
+    out += size;
   }
   return list;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/large_blocks.h"
 #include "frame/text.h"
 
 namespace cribscan {
@@ -21,7 +22,11 @@ class StringList {
   std::size_t Count() const { return count_; }
 
   // The entry at `index` (below Count()); valid until the list changes.
-  frame::TextView operator[](std::size_t index) const;
+  frame::TextView operator[](std::size_t index) const {
+    const std::size_t entry = first_ + index;
+    const std::size_t begin = entry == 0 ? 0 : storage_->End(entry - 1);
+    return {storage_->codes.data() + begin, storage_->End(entry) - begin};
+  }
 
   void Append(frame::TextView entry);
 
@@ -29,22 +34,51 @@ class StringList {
   // last entry in a shared buffer, or this list is empty, nothing is copied.
   void AppendFrom(const StringList& source, std::size_t index);
 
-  // Makes room for `entries` more entries holding `codes` codes in all.
-  void Reserve(std::size_t entries, std::size_t codes);
-
-  // Appends an entry of `length` codes and returns them to be filled in.
-  frame::CharCode* AppendEntry(std::size_t length);
+  // Appends `count` entries, entry k of them `length_of(k)` codes long,
+  // and returns their codes, back to back, to be filled in.
+  template <typename LengthOf>
+  frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of) {
+    OwnStorage();
+    Storage& storage = *storage_;
+    const std::size_t start = storage.codes.size();
+    const std::size_t first = storage.ends.size();
+    std::size_t end = start;
+    storage.ends.resize(first + count);
+    for (std::size_t k = 0; k < count; ++k) {
+      end += length_of(k);
+      storage.ends[first + k] = static_cast<std::uint32_t>(end);
+    }
+    if (end >> 32 != 0) {  // rare: note where the ends passed 2^32
+      storage.ends.resize(first);
+      end = start;
+      for (std::size_t k = 0; k < count; ++k) {
+        end += length_of(k);
+        storage.PushEnd(end);
+      }
+    }
+    storage.codes.resize(end);
+    count_ += count;
+    return storage.codes.data() + start;
+  }
 
  private:
   struct Storage {
-    std::vector<frame::CharCode> codes;
+    frame::LargeVector<frame::CharCode> codes;
     // Low 32 bits of each entry's end offset; `wraps` lists the entries
     // whose end passed another multiple of 2^32, in order.
-    std::vector<std::uint32_t> ends;
+    frame::LargeVector<std::uint32_t> ends;
     std::vector<std::size_t> wraps;
 
-    std::size_t End(std::size_t entry) const;
-    void PushEnd();
+    std::size_t End(std::size_t entry) const {
+      return wraps.empty() ? ends[entry] : WrappedEnd(entry);
+    }
+    std::size_t WrappedEnd(std::size_t entry) const;
+    void PushEnd(std::size_t end) {
+      if (end >> 32 != (ends.empty() ? 0 : End(ends.size() - 1)) >> 32) {
+        wraps.push_back(ends.size());
+      }
+      ends.push_back(static_cast<std::uint32_t>(end));
+    }
   };
 
   // Gives this list a buffer of its own that ends with its last entry.

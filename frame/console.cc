@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "frame/ascii_runs.h"
 #include "frame/errors.h"
@@ -12,10 +11,6 @@ namespace frame {
 namespace {
 
 constexpr std::size_t kInputBufferSize = 64 * 1024;
-// Long lines are decoded into blocks of this many codes (4 MiB with the
-// string's terminator) and joined once at the end, so that a line is never
-// copied while it grows.
-constexpr std::size_t kBlockCodes = (std::size_t{2} << 20) - 1;
 constexpr char kLf = 10, kCr = 13, kEndMark = 26;
 
 struct ConsoleState {
@@ -101,52 +96,29 @@ class LineAssembler {
     if (held_.empty()) {
       const std::string_view fresh(bytes, size);
       const std::size_t ready = code_page_.DecodablePrefix(fresh);
-      DecodeIntoBlocks(fresh.substr(0, ready));
+      Decode(fresh.substr(0, ready));
       held_.assign(fresh.substr(ready));
     } else {
       held_.append(bytes, size);
       const std::size_t ready = code_page_.DecodablePrefix(held_);
-      DecodeIntoBlocks(std::string_view(held_).substr(0, ready));
+      Decode(std::string_view(held_).substr(0, ready));
       held_.erase(0, ready);
     }
   }
 
   TextLine Finish() {
-    DecodeIntoBlocks(held_);
+    Decode(held_);
     held_.clear();
-    if (more_.empty()) return std::move(first_);
-    std::size_t total = first_.size();
-    for (const TextLine& block : more_) {
-      total += block.size();
-    }
-    TextLine line;
-    line.reserve(total);
-    line += first_;
-    TextLine().swap(first_);
-    for (TextLine& block : more_) {
-      line += block;
-      TextLine().swap(block);
-    }
-    return line;
+    return std::move(codes_);
   }
 
  private:
-  void DecodeIntoBlocks(std::string_view bytes) {
-    if (bytes.empty()) return;
-    TextLine* block = more_.empty() ? &first_ : &more_.back();
-    // Never more codes than bytes: a block with room for them all is not
-    // moved by the decoding.
-    if (block->size() + bytes.size() > std::max(block->capacity(), kBlockCodes)) {
-      more_.emplace_back();
-      block = &more_.back();
-      block->reserve(std::max(bytes.size(), kBlockCodes));
-    }
-    code_page_.Decode(bytes, *block);
+  void Decode(std::string_view bytes) {
+    if (!bytes.empty()) code_page_.Decode(bytes, codes_);
   }
 
   const CodePage& code_page_;
-  TextLine first_;
-  std::vector<TextLine> more_;
+  TextLine codes_;
   std::string held_;
 };
 
@@ -222,14 +194,24 @@ std::span<char> OutputRoom() {
 }
 
 // Each Append* drops the rest of its piece when a write fails on the way.
+// Codes below 128 are the same bytes in every code page, so runs of them are
+// narrowed here and only the rest goes through the code page.
 void AppendText(TextView text) {
   if (!OpenOutput()) return;
   while (!text.empty()) {
-    const EncodeStep step = console.code_page->Encode(text, OutputRoom());
-    console.output_used += step.written;
-    text.remove_prefix(step.consumed);
-    if ((step.consumed == 0 || console.output_used == kOutputBufferSize) &&
-        !FlushOutput()) {
+    const std::span<char> room = OutputRoom();
+    std::size_t taken = NarrowAsciiRun(text.data(), std::min(text.size(), room.size()),
+                                       reinterpret_cast<unsigned char*>(room.data()));
+    std::size_t written = taken;
+    if (taken < text.size() && taken < room.size()) {
+      const EncodeStep step =
+          console.code_page->Encode(text.substr(taken), room.subspan(taken));
+      taken += step.consumed;
+      written += step.written;
+    }
+    console.output_used += written;
+    text.remove_prefix(taken);
+    if ((taken == 0 || console.output_used == kOutputBufferSize) && !FlushOutput()) {
       return;
     }
   }
@@ -263,6 +245,22 @@ void AppendNumber(std::int32_t number) {
   AppendBytes(p, static_cast<std::size_t>(end - p));
 }
 
+// Short pieces of ASCII, the bulk of a long report, go straight into the
+// buffer when it has room for them.
+bool AppendShortAscii(TextView text) {
+  constexpr std::size_t kShort = 32;
+  if (text.size() > kShort || kOutputBufferSize - console.output_used < kShort) return false;
+  char* out = console.output + console.output_used;
+  unsigned high = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    high |= text[i];
+    out[i] = static_cast<char>(text[i]);
+  }
+  if (high >= 0x80) return false;  // the bytes written are not counted
+  console.output_used += text.size();
+  return true;
+}
+
 }  // namespace
 
 void InstallConsole(Host& host, const CodePage& code_page) {
@@ -279,6 +277,22 @@ void InstallConsole(Host& host, const CodePage& code_page) {
 const CodePage& ConsoleCodePage() { return *console.code_page; }
 
 TextLine ReadLine() {
+  // The common case: the whole line already delivered, with no CR or end
+  // mark in it, is decoded straight from the input buffer.
+  if (console.input_open && console.input_pos < console.input_end) {
+    const char* at = console.input + console.input_pos;
+    const std::size_t left = console.input_end - console.input_pos;
+    const void* lf = std::memchr(at, kLf, left);
+    if (lf != nullptr) {
+      const auto run = static_cast<std::size_t>(static_cast<const char*>(lf) - at);
+      if (FindEither(at, run, kCr, kEndMark) == run) {
+        TextLine text;
+        console.code_page->Decode(std::string_view(at, run), text);
+        console.input_pos += run + 1;
+        return text;
+      }
+    }
+  }
   LineAssembler line(*console.code_page);
   if (OpenInput()) {
     CollectLine(line);
@@ -292,7 +306,7 @@ void WriteLinePieces(std::initializer_list<Piece> pieces) {
   for (const Piece& piece : pieces) {
     if (piece.IsNumber()) {
       AppendNumber(piece.Number());
-    } else {
+    } else if (!console.output_open || !AppendShortAscii(piece.Text())) {
       AppendText(piece.Text());
     }
   }

@@ -29,7 +29,11 @@ TextLine InOutMessage(int code) {
     case 106:
       return u"Invalid numeric input";
     default:
-      return u"I/O error " + FromAscii(std::to_string(code));
+    {
+      TextLine message(u"I/O error ");
+      message += FromAscii(std::to_string(code));
+      return message;
+    }
   }
 }
 

@@ -3,34 +3,34 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <new>
+#include <cstdlib>
+#include <cstring>
 
 namespace frame {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Smaller blocks, and every block under the sanitizers (which must see each
-// allocation), come from the ordinary heap.
+// Every block under the sanitizers, which must see each allocation, comes
+// from the C heap.
 #ifdef CIPHERS_SANITIZE
 constexpr std::size_t kLargeBlock = static_cast<std::size_t>(-1);
 #else
 constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
 #endif
 
+bool IsLarge(std::size_t bytes) { return bytes >= kLargeBlock; }
+
 std::size_t MappedSize(std::size_t bytes) {
+  if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePage) throw std::bad_alloc();
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-}  // namespace
-
-void* AllocateBlock(std::size_t bytes) {
-  if (bytes < kLargeBlock) return ::operator new(bytes);
-  const std::size_t size = MappedSize(bytes);
-  if (size < bytes || size + kHugePage < size) throw std::bad_alloc();
-  // Map one huge page more than needed and trim it to a 2 MiB boundary.
+// A mapping of `size` bytes (a multiple of 2 MiB) on a 2 MiB boundary:
+// one huge page more is mapped and the ends are trimmed.
+void* MapAligned(std::size_t size) {
   void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
@@ -42,12 +42,49 @@ void* AllocateBlock(std::size_t bytes) {
   return block;
 }
 
-void FreeBlock(void* block, std::size_t bytes) noexcept {
-  if (bytes < kLargeBlock) {
-    ::operator delete(block);
-    return;
+}  // namespace
+
+void* AllocateBlock(std::size_t bytes) { return ResizeBlock(nullptr, 0, 0, bytes); }
+
+void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
+                  std::size_t new_bytes) {
+  if (!IsLarge(new_bytes)) {
+    void* resized = std::realloc(block, new_bytes == 0 ? 1 : new_bytes);
+    if (resized == nullptr) throw std::bad_alloc();
+    return resized;
   }
-  munmap(block, MappedSize(bytes));
+  const std::size_t new_size = MappedSize(new_bytes);
+  if (!IsLarge(old_bytes)) {
+    void* large = MapAligned(new_size);
+    if (used_bytes > 0) std::memcpy(large, block, used_bytes);
+    std::free(block);
+    return large;
+  }
+  const std::size_t old_size = MappedSize(old_bytes);
+  if (new_size <= old_size) return block;
+  // Grown where it stands when the addresses after it are free; else its
+  // pages move, untouched, to the start of a fresh aligned mapping.
+  void* grown = mremap(block, old_size, new_size, 0);
+  if (grown != MAP_FAILED) {
+    madvise(grown, new_size, MADV_HUGEPAGE);
+    return grown;
+  }
+  void* target = MapAligned(new_size);
+  void* moved = mremap(block, old_size, old_size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  if (moved == MAP_FAILED) {
+    munmap(target, new_size);
+    throw std::bad_alloc();
+  }
+  return moved;
+}
+
+void FreeBlock(void* block, std::size_t bytes) noexcept {
+  if (block == nullptr) return;
+  if (IsLarge(bytes)) {
+    munmap(block, MappedSize(bytes));
+  } else {
+    std::free(block);
+  }
 }
 
 }  // namespace frame

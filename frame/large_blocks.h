@@ -1,19 +1,25 @@
-// Memory for long texts and lists: large blocks come straight from the
-// kernel on 2 MiB boundaries and ask for huge pages, so that a line of
-// millions of codes costs a few page faults instead of one per 4 KiB, and
-// is returned to the kernel as soon as it is freed.
+// Memory for long texts and lists. Large blocks come straight from the
+// kernel on 2 MiB boundaries and ask for huge pages, so that a text of
+// millions of codes costs a few page faults instead of one per 4 KiB; they
+// grow by remapping rather than copying, and go back to the kernel as soon
+// as they are freed. Small blocks come from the C heap.
 
 #ifndef FRAME_LARGE_BLOCKS_H_
 #define FRAME_LARGE_BLOCKS_H_
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace frame {
 
-// Raises std::bad_alloc when the memory cannot be had.
+// Each raises std::bad_alloc when the memory cannot be had. `bytes` and
+// `old_bytes` must be the sizes the block was allocated or last resized
+// with; a null block has size 0.
 void* AllocateBlock(std::size_t bytes);
-// `bytes` must be the size the block was allocated with.
+// Keeps the first `used_bytes` of the block.
+void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
+                  std::size_t new_bytes);
 void FreeBlock(void* block, std::size_t bytes) noexcept;
 
 template <typename T>

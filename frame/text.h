@@ -3,22 +3,110 @@
 #ifndef FRAME_TEXT_H_
 #define FRAME_TEXT_H_
 
-#include <string>
+#include <cstddef>
+#include <iosfwd>
+#include <iterator>
 #include <string_view>
-
-#include "frame/large_blocks.h"
+#include <utility>
 
 namespace frame {
 
 // One character of text. Any of the 65536 values may stand in a line,
 // including 0, CR, LF and values that are no character at all.
 using CharCode = char16_t;
-
-// A string of codes with value semantics; the empty line is the only
-// "no text" value. Long lines live in large blocks.
-using TextLine = std::basic_string<CharCode, std::char_traits<CharCode>,
-                                   LargeBlockAllocator<CharCode>>;
 using TextView = std::u16string_view;
+
+// A string of codes with value semantics: a copy never shows a change made
+// through another. The empty line is the only "no text" value.
+//
+// Its own type rather than std::u16string so that a growing line is never
+// copied: the buffer grows in place, and a long one is moved by the kernel
+// (huge pages, remapped rather than copied), so reading a line of any
+// length, or collecting many lines into one, stays linear in time and needs
+// the text's own size in memory.
+class TextLine {
+ public:
+  using value_type = CharCode;
+  using size_type = std::size_t;
+  using iterator = CharCode*;
+  using const_iterator = const CharCode*;
+  static constexpr size_type npos = static_cast<size_type>(-1);
+
+  TextLine() noexcept = default;
+  TextLine(const CharCode* text);  // NOLINT: literals convert implicitly
+  TextLine(const CharCode* text, size_type size) { append(TextView(text, size)); }
+  explicit TextLine(TextView text) { append(text); }
+  TextLine(size_type size, CharCode code) { resize(size, code); }
+  template <std::input_iterator Iterator>
+  TextLine(Iterator first, Iterator last) {
+    for (; first != last; ++first) push_back(static_cast<CharCode>(*first));
+  }
+  TextLine(const TextLine& other) : TextLine(TextView(other)) {}
+  TextLine(TextLine&& other) noexcept { swap(other); }
+  TextLine& operator=(const TextLine& other);
+  TextLine& operator=(TextLine&& other) noexcept {
+    TextLine(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~TextLine();
+
+  operator TextView() const noexcept { return {data_, size_}; }  // NOLINT
+
+  size_type size() const noexcept { return size_; }
+  size_type length() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  size_type capacity() const noexcept { return capacity_; }
+  CharCode* data() noexcept { return data_; }
+  const CharCode* data() const noexcept { return data_; }
+  iterator begin() noexcept { return data_; }
+  iterator end() noexcept { return data_ + size_; }
+  const_iterator begin() const noexcept { return data_; }
+  const_iterator end() const noexcept { return data_ + size_; }
+  CharCode& operator[](size_type i) noexcept { return data_[i]; }
+  CharCode operator[](size_type i) const noexcept { return data_[i]; }
+  CharCode back() const noexcept { return data_[size_ - 1]; }
+
+  // Raises std::bad_alloc when the memory cannot be had.
+  void reserve(size_type capacity);
+  // New codes are 0, or `code`.
+  void resize(size_type size, CharCode code = 0);
+  void clear() noexcept { size_ = 0; }
+  void push_back(CharCode code) {
+    if (size_ == capacity_) Grow(size_ + 1);
+    data_[size_++] = code;
+  }
+  TextLine& append(TextView text);
+  TextLine& operator+=(TextView text) { return append(text); }
+  TextLine& operator+=(CharCode code) {
+    push_back(code);
+    return *this;
+  }
+
+  size_type find(CharCode code, size_type from = 0) const noexcept {
+    return TextView(*this).find(code, from);
+  }
+
+  void swap(TextLine& other) noexcept;
+
+  friend bool operator==(const TextLine& a, const TextLine& b) noexcept {
+    return TextView(a) == TextView(b);
+  }
+  friend bool operator==(const TextLine& a, TextView b) noexcept { return TextView(a) == b; }
+  friend bool operator==(const TextLine& a, const CharCode* b) noexcept {
+    return TextView(a) == TextView(b);
+  }
+
+ private:
+  // Makes room for at least `wanted` codes, growing geometrically.
+  void Grow(size_type wanted);
+
+  CharCode* data_ = nullptr;
+  size_type size_ = 0;
+  size_type capacity_ = 0;
+};
+
+// Shows a line in test failures as its codes, escaped where not printable.
+void PrintTo(const TextLine& text, std::ostream* out);
 
 // Returns `text` with the codes A to Z turned into a to z; every other code,
 // accented capitals included, is unchanged.
