@@ -23,24 +23,29 @@ void Dialogue() {
   const StringList candidates = KeyCandidates(word, std::move(ciphertext));
 
   frame::WriteLine(u"Mozne klice:");
-  for (std::size_t v = 0; v < candidates.Count(); ++v) {
-    frame::WriteLine(Number(v), u": ", candidates[v]);
+  std::size_t v = 0;
+  for (const frame::TextView candidate : candidates) {
+    frame::WriteLine(Number(v++), u": ", candidate);
   }
   frame::WriteLine(u"Mozne realne klice:");
 
   StringList kept;
-  for (std::size_t i = 0; i < candidates.Count(); ++i) {
-    if (candidates[i].size() == word.size()) {
+  std::size_t i = 0;
+  for (const frame::TextView candidate : candidates) {
+    if (candidate.size() == word.size()) {
       kept.AppendFrom(candidates, i);
     }
+    ++i;
   }
   const std::int32_t word_length = Number(word.size());
   for (std::int32_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
-    for (std::size_t v = 0; v < kept.Count(); ++v) {
-      if (IsPeriodic(n, kept[v])) {
-        frame::WriteLine(Number(v), u": ", kept[v]);
+    v = 0;
+    for (const frame::TextView entry : kept) {
+      if (IsPeriodic(n, entry)) {
+        frame::WriteLine(Number(v), u": ", entry);
       }
+      ++v;
     }
   }
 }

@@ -28,6 +28,24 @@ class StringList {
     return {storage_->codes.data() + begin, storage_->End(entry) - begin};
   }
 
+  // Walks the entries in order, a little cheaper than indexing each.
+  class Iterator {
+   public:
+    frame::TextView operator*() const;
+    Iterator& operator++();
+    bool operator!=(const Iterator& other) const { return entry_ != other.entry_; }
+
+   private:
+    friend class StringList;
+    Iterator(const StringList& list, std::size_t index);
+
+    const StringList* list_;
+    std::size_t entry_;  // in the storage
+    std::size_t begin_;  // offset of the entry's first code
+  };
+  Iterator begin() const { return Iterator(*this, 0); }
+  Iterator end() const { return Iterator(*this, count_); }
+
   void Append(frame::TextView entry);
 
   // Appends entry `index` of `source`. When it directly follows this list's
@@ -88,6 +106,21 @@ class StringList {
   std::size_t first_ = 0;  // the storage entry that is entry 0 here
   std::size_t count_ = 0;
 };
+
+inline StringList::Iterator::Iterator(const StringList& list, std::size_t index)
+    : list_(&list),
+      entry_(list.first_ + index),
+      begin_(index == list.count_ || entry_ == 0 ? 0 : list.storage_->End(entry_ - 1)) {}
+
+inline frame::TextView StringList::Iterator::operator*() const {
+  const Storage& storage = *list_->storage_;
+  return {storage.codes.data() + begin_, storage.End(entry_) - begin_};
+}
+
+inline StringList::Iterator& StringList::Iterator::operator++() {
+  begin_ = list_->storage_->End(entry_++);
+  return *this;
+}
 
 // One candidate per ciphertext position: the key letters that turn `word`,
 // laid on that position, into the ciphertext codes there, as far as the

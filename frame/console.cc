@@ -242,7 +242,13 @@ void AppendNumber(std::int32_t number) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (number < 0) *--p = '-';
-  AppendBytes(p, static_cast<std::size_t>(end - p));
+  const auto size = static_cast<std::size_t>(end - p);
+  if (console.output_open && kOutputBufferSize - console.output_used >= size) {
+    std::memcpy(console.output + console.output_used, p, size);
+    console.output_used += size;
+    return;
+  }
+  AppendBytes(p, size);
 }
 
 // Short pieces of ASCII, the bulk of a long report, go straight into the
@@ -310,7 +316,12 @@ void WriteLinePieces(std::initializer_list<Piece> pieces) {
       AppendText(piece.Text());
     }
   }
-  AppendBytes("\r\n", 2);
+  if (console.output_open && kOutputBufferSize - console.output_used >= 2) {
+    console.output[console.output_used++] = kCr;
+    console.output[console.output_used++] = kLf;
+  } else {
+    AppendBytes("\r\n", 2);
+  }
   if (console.output_open && console.output_is_terminal &&
       console.output_used > 0) {
     FlushOutput();
