@@ -20,24 +20,30 @@ namespace {
 constexpr std::size_t kTextSize = 1 << 20;
 
 void SetBytes(benchmark::State& state, std::size_t per_iteration) {
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(per_iteration));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(per_iteration));
 }
 
 std::string AsciiText(std::size_t size) {
   std::mt19937 random(1);
-  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ.,\n";
+  const std::string alphabet =
+      "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ.,\n";
   std::string text(size, ' ');
-  for (char& c : text) c = alphabet[random() % alphabet.size()];
+  for (char& c : text)
+    c = alphabet[random() % alphabet.size()];
   return text;
 }
 
 // Czech text: about one letter in five carries a diacritic (two bytes).
 std::string CzechText(std::size_t size) {
   std::mt19937 random(2);
-  const char* letters[] = {"a", "b", "c", "d", "e", "k", "l", "o", "s", "t", " ",
-                           "\xC4\x8D", "\xC5\xA1", "\xC5\x99", "\xC3\xA1", "\xC4\x9B"};
+  const char* letters[] = {"a",        "b",        "c",        "d",
+                           "e",        "k",        "l",        "o",
+                           "s",        "t",        " ",        "\xC4\x8D",
+                           "\xC5\xA1", "\xC5\x99", "\xC3\xA1", "\xC4\x9B"};
   std::string text;
-  while (text.size() < size) text += letters[random() % 16];
+  while (text.size() < size)
+    text += letters[random() % 16];
   return text;
 }
 
@@ -97,7 +103,8 @@ BENCHMARK(VigenereEncrypt);
 void CasePreservingDecrypt(benchmark::State& state) {
   const frame::TextLine text = Decoded(AsciiText(kTextSize));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(wheeldec::CasePreservingDecrypt(text, u"lemon").data());
+    benchmark::DoNotOptimize(
+        wheeldec::CasePreservingDecrypt(text, u"lemon").data());
   }
   SetBytes(state, text.size() * 2);
 }
@@ -105,10 +112,12 @@ BENCHMARK(CasePreservingDecrypt);
 
 void KeyCandidatesWithScreening(benchmark::State& state) {
   std::string letters = AsciiText(kTextSize / 4);
-  std::replace_if(letters.begin(), letters.end(), [](char c) { return c < 'a'; }, 'q');
+  std::replace_if(
+      letters.begin(), letters.end(), [](char c) { return c < 'a'; }, 'q');
   const frame::TextLine ciphertext = Decoded(letters);
   for (auto _ : state) {
-    const cribscan::StringList list = cribscan::KeyCandidates(u"tomorrow", ciphertext);
+    const cribscan::StringList list =
+        cribscan::KeyCandidates(u"tomorrow", ciphertext);
     int periodic = 0;
     for (std::int32_t n = 2; n < 8; ++n) {
       for (std::size_t v = 0; v < list.Count(); ++v) {
@@ -129,13 +138,16 @@ class MemoryHost : public frame::Host {
   bool OutputIsOpen() override { return true; }
   bool OutputIsTerminal() override { return false; }
   ssize_t Read(char* buffer, std::size_t size) override {
-    if (at_ == input_.size()) at_ = 0;
+    if (at_ == input_.size())
+      at_ = 0;
     const std::size_t n = std::min(size, input_.size() - at_);
     std::copy_n(input_.data() + at_, n, buffer);
     at_ += n;
     return static_cast<ssize_t>(n);
   }
-  ssize_t Write(const char*, std::size_t size) override { return static_cast<ssize_t>(size); }
+  ssize_t Write(const char*, std::size_t size) override {
+    return static_cast<ssize_t>(size);
+  }
 
  private:
   std::string input_;
@@ -146,7 +158,8 @@ void ReadLine(benchmark::State& state) {
   const std::size_t line_length = static_cast<std::size_t>(state.range(0));
   std::string input = AsciiText(kTextSize);
   std::replace(input.begin(), input.end(), '\n', ' ');
-  for (std::size_t i = line_length; i < input.size(); i += line_length + 1) input[i] = '\n';
+  for (std::size_t i = line_length; i < input.size(); i += line_length + 1)
+    input[i] = '\n';
   MemoryHost host(input);
   const auto page = frame::MakeUtf8CodePage();
   frame::InstallConsole(host, *page);
@@ -162,7 +175,8 @@ void WriteLine(benchmark::State& state) {
   MemoryHost host("");
   const auto page = frame::MakeUtf8CodePage();
   frame::InstallConsole(host, *page);
-  const frame::TextLine text = Decoded(AsciiText(static_cast<std::size_t>(state.range(0))));
+  const frame::TextLine text =
+      Decoded(AsciiText(static_cast<std::size_t>(state.range(0))));
   for (auto _ : state) {
     frame::WriteLine(7, u": ", text);
   }

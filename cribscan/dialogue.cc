@@ -10,7 +10,9 @@ namespace cribscan {
 namespace {
 
 // Numbers and lengths are 32-bit on the console, as line lengths are.
-std::int32_t Number(std::size_t value) { return static_cast<std::int32_t>(value); }
+std::int32_t Number(std::size_t value) {
+  return static_cast<std::int32_t>(value);
+}
 
 }  // namespace
 

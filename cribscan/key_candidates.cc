@@ -19,14 +19,17 @@ int KeyDifference(std::uint8_t c, std::uint8_t p) {
 constexpr std::size_t kLanes = 16;
 
 // KeyDifference in byte lanes: no step can leave the signed byte range.
-void KeyLetters(const std::uint8_t* c, const std::uint8_t* p, frame::CharCode* out) {
+void KeyLetters(const std::uint8_t* c, const std::uint8_t* p,
+                frame::CharCode* out) {
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
   const __m128i correction = _mm_set1_epi8(26);
-  __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  __m128i d =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   d = _mm_add_epi8(d, _mm_and_si128(_mm_cmplt_epi8(d, zero), correction));
-  d = _mm_sub_epi8(d, _mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(25)), correction));
+  d = _mm_sub_epi8(
+      d, _mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(25)), correction));
   const __m128i sign = _mm_cmplt_epi8(d, zero);
   const __m128i a = _mm_set1_epi16('a');
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
@@ -44,7 +47,8 @@ void KeyLetters(const std::uint8_t* c, const std::uint8_t* p, frame::CharCode* o
 
 frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p) {
   return static_cast<frame::CharCode>(
-      'a' + KeyDifference(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(p)));
+      'a' + KeyDifference(static_cast<std::uint8_t>(c),
+                          static_cast<std::uint8_t>(p)));
 }
 
 std::size_t StringList::Storage::WrappedEnd(std::size_t entry) const {
@@ -109,7 +113,9 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
 
   // Full-length candidates where the word fits, then one code fewer each.
   StringList list;
-  const auto size_at = [m, length](std::size_t i) { return std::min(m, length - i); };
+  const auto size_at = [m, length](std::size_t i) {
+    return std::min(m, length - i);
+  };
   frame::CharCode* out = list.AppendEntries(length, size_at);
   // The word's low bytes in fixed-width pieces, padded, so that the inner
   // loop has a constant trip count and the compiler vectorises it.
@@ -125,7 +131,8 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
         KeyLetters(t.data() + i + j, padded.data() + j, lanes);
       } else {
         for (std::size_t k = 0; k < count; ++k) {
-          lanes[k] = static_cast<frame::CharCode>('a' + KeyDifference(t[i + j + k], w[j + k]));
+          lanes[k] = static_cast<frame::CharCode>(
+              'a' + KeyDifference(t[i + j + k], w[j + k]));
         }
       }
       std::copy_n(lanes, count, out + j);

@@ -33,7 +33,9 @@ class StringList {
    public:
     frame::TextView operator*() const;
     Iterator& operator++();
-    bool operator!=(const Iterator& other) const { return entry_ != other.entry_; }
+    bool operator!=(const Iterator& other) const {
+      return entry_ != other.entry_;
+    }
 
    private:
     friend class StringList;
@@ -110,7 +112,9 @@ class StringList {
 inline StringList::Iterator::Iterator(const StringList& list, std::size_t index)
     : list_(&list),
       entry_(list.first_ + index),
-      begin_(index == list.count_ || entry_ == 0 ? 0 : list.storage_->End(entry_ - 1)) {}
+      begin_(index == list.count_ || entry_ == 0
+                 ? 0
+                 : list.storage_->End(entry_ - 1)) {}
 
 inline frame::TextView StringList::Iterator::operator*() const {
   const Storage& storage = *list_->storage_;

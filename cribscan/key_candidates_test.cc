@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace cribscan {
@@ -47,11 +48,18 @@ TEST(KeyCandidatesTest, OneCandidatePerCiphertextPosition) {
   } cases[] = {
       {"empty ciphertext", u"abc", u"", {}},
       {"empty word", u"", u"xyz", {u"", u"", u""}},
-      {"word longer than the ciphertext", u"aaaaa", u"bcd", {u"bcd", u"cd", u"d"}},
+      {"word longer than the ciphertext",
+       u"aaaaa",
+       u"bcd",
+       {u"bcd", u"cd", u"d"}},
       // "apple" from position 3 of "myapple" under the key "kt".
-      {"real key of period 2", u"apple", u"wrkizeo",
+      {"real key of period 2",
+       u"apple",
+       u"wrkizeo",
        {u"wcvxv", u"rvtoa", u"ktktk", u"ikpd", u"zpz", u"ez", u"o"}},
-      {"capitals typed for letters", u"APPLE", u"WRKIZEO",
+      {"capitals typed for letters",
+       u"APPLE",
+       u"WRKIZEO",
        {u"wcvxv", u"rvtoa", u"ktktk", u"ikpd", u"zpz", u"ez", u"o"}},
       {"word equal to the ciphertext", u"abc", u"abc", {u"aaa", u"bb", u"c"}},
       {"duplicates kept", u"aa", u"bbbb", {u"bb", u"bb", u"bb", u"b"}},
@@ -59,6 +67,30 @@ TEST(KeyCandidatesTest, OneCandidatePerCiphertextPosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Entries(KeyCandidates(c.word, c.ciphertext)), c.want);
+  }
+}
+
+TEST(KeyCandidatesTest, LongLinesMatchTheKeyLetterRule) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 200; ++round) {
+    frame::TextLine word, ciphertext;
+    const std::size_t m = random() % 40, length = random() % 200;
+    for (std::size_t j = 0; j < m; ++j)
+      word.push_back(static_cast<frame::CharCode>(random()));
+    for (std::size_t i = 0; i < length; ++i) {
+      ciphertext.push_back(static_cast<frame::CharCode>(
+          random() % 2 ? u'A' + random() % 58 : random()));
+    }
+    const StringList list = KeyCandidates(word, ciphertext);
+    ASSERT_EQ(list.Count(), length);
+    for (std::size_t i = 0; i < length; ++i) {
+      frame::TextLine want;
+      for (std::size_t j = 0; j < m && i + j < length; ++j) {
+        want.push_back(KeyLetter(frame::ToLowerAscii(ciphertext[i + j]),
+                                 frame::ToLowerAscii(word[j])));
+      }
+      ASSERT_EQ(frame::TextLine(list[i]), want) << round << " at " << i;
+    }
   }
 }
 
@@ -83,9 +115,10 @@ TEST(StringListTest, SharedEntriesStayValuesOfTheirOwnList) {
   source.Append(u"five");
   StringList copy = source;
   copy.Append(u"six");
-  EXPECT_EQ(Entries(kept), (std::vector<frame::TextLine>{u"two", u"three", u"one", u"own"}));
-  EXPECT_EQ(Entries(source),
-            (std::vector<frame::TextLine>{u"one", u"two", u"three", u"four", u"five"}));
+  EXPECT_EQ(Entries(kept),
+            (std::vector<frame::TextLine>{u"two", u"three", u"one", u"own"}));
+  EXPECT_EQ(Entries(source), (std::vector<frame::TextLine>{
+                                 u"one", u"two", u"three", u"four", u"five"}));
   EXPECT_EQ(copy.Count(), 6u);
   EXPECT_EQ(copy[5], u"six");
 }

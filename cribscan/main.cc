@@ -1,4 +1,6 @@
 #include "cribscan/dialogue.h"
 #include "frame/run.h"
 
-int main() { frame::RunDialogue("cribscan", cribscan::Dialogue); }
+int main() {
+  frame::RunDialogue("cribscan", cribscan::Dialogue);
+}

@@ -14,10 +14,12 @@ namespace cribscan {
 // and for every n of 0 or less.
 // Inline: the report asks it of every kept candidate for every key length.
 inline bool IsPeriodic(std::int32_t n, frame::TextView s) {
-  if (n <= 0 || s.size() < static_cast<std::size_t>(n)) return true;
+  if (n <= 0 || s.size() < static_cast<std::size_t>(n))
+    return true;
   const std::size_t period = static_cast<std::size_t>(n);
   for (std::size_t x = 0; x + period < s.size(); ++x) {
-    if (s[x] != s[x + period]) return false;
+    if (s[x] != s[x + period])
+      return false;
   }
   return true;
 }

@@ -14,10 +14,12 @@ namespace frame {
 std::size_t FindEither(const char* bytes, std::size_t size, char a, char b);
 
 // Widens the leading run of bytes below 128 into `out`; returns its length.
-std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size, CharCode* out);
+std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
+                          CharCode* out);
 
 // Narrows the leading run of codes below 128 into `out`; returns its length.
-std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size, unsigned char* out);
+std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
+                           unsigned char* out);
 
 }  // namespace frame
 

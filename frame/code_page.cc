@@ -19,8 +19,12 @@ namespace {
 
 constexpr CharCode kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(CharCode c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(CharCode c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(CharCode c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(CharCode c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // The sequence length and the range of the second byte for a lead byte, or
 // length 0 for a byte that starts no well-formed sequence.
@@ -30,13 +34,20 @@ struct LeadByte {
 };
 
 LeadByte ClassifyLead(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return {1, 0x80, 0xBF};
-  if (b == 0xE0) return {2, 0xA0, 0xBF};
-  if (b == 0xED) return {2, 0x80, 0x9F};
-  if (b >= 0xE1 && b <= 0xEF) return {2, 0x80, 0xBF};
-  if (b == 0xF0) return {3, 0x90, 0xBF};
-  if (b >= 0xF1 && b <= 0xF3) return {3, 0x80, 0xBF};
-  if (b == 0xF4) return {3, 0x80, 0x8F};
+  if (b >= 0xC2 && b <= 0xDF)
+    return {1, 0x80, 0xBF};
+  if (b == 0xE0)
+    return {2, 0xA0, 0xBF};
+  if (b == 0xED)
+    return {2, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF)
+    return {2, 0x80, 0xBF};
+  if (b == 0xF0)
+    return {3, 0x90, 0xBF};
+  if (b >= 0xF1 && b <= 0xF3)
+    return {3, 0x80, 0xBF};
+  if (b == 0xF4)
+    return {3, 0x80, 0x8F};
   return {0, 0, 0};
 }
 
@@ -53,7 +64,8 @@ class Utf8CodePage final : public CodePage {
       const std::size_t run = WidenAsciiRun(in + i, n - i, o);
       o += run;
       i += run;
-      if (i == n) break;
+      if (i == n)
+        break;
       const unsigned char b = in[i];
       if (b < 0x80) {
         *o++ = b;
@@ -96,14 +108,17 @@ class Utf8CodePage final : public CodePage {
     const std::size_t n = bytes.size();
     for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
       const auto b = static_cast<unsigned char>(bytes[n - back]);
-      if (b >= 0x80 && b <= 0xBF) continue;  // a continuation: look further
+      if (b >= 0x80 && b <= 0xBF)
+        continue;  // a continuation: look further
       const LeadByte lead = ClassifyLead(b);
-      if (lead.continuations < static_cast<int>(back)) return n;
+      if (lead.continuations < static_cast<int>(back))
+        return n;
       // The tail is unfinished; keep it if what is there is still valid.
       unsigned char low = lead.low, high = lead.high;
       for (std::size_t k = n - back + 1; k < n; ++k) {
         const auto c = static_cast<unsigned char>(bytes[k]);
-        if (c < low || c > high) return n;
+        if (c < low || c > high)
+          return n;
         low = 0x80;
         high = 0xBF;
       }
@@ -119,18 +134,22 @@ class Utf8CodePage final : public CodePage {
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     std::size_t i = 0, w = 0;
     while (i < n) {
-      const std::size_t run = NarrowAsciiRun(in + i, std::min(n - i, room - w), o + w);
+      const std::size_t run =
+          NarrowAsciiRun(in + i, std::min(n - i, room - w), o + w);
       i += run;
       w += run;
-      if (i == n) break;
+      if (i == n)
+        break;
       const CharCode c = in[i];
       if (c < 0x80) {
-        if (w == room) break;
+        if (w == room)
+          break;
         o[w++] = static_cast<unsigned char>(c);
         ++i;
         continue;
       }
-      if (room - w < 4) break;
+      if (room - w < 4)
+        break;
       std::uint32_t point = c;
       std::size_t taken = 1;
       if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
@@ -162,7 +181,8 @@ class SingleByteCodePage final : public CodePage {
  public:
   SingleByteCodePage() : encode_(65536, 0) {
     for (int b = 0; b < 256; ++b) {
-      const std::wint_t wide = b < 128 ? static_cast<std::wint_t>(b) : std::btowc(b);
+      const std::wint_t wide =
+          b < 128 ? static_cast<std::wint_t>(b) : std::btowc(b);
       CharCode code = kReplacement;
       if (wide != WEOF && wide < 0x10000 &&
           !IsHighSurrogate(static_cast<CharCode>(wide)) &&
@@ -228,8 +248,10 @@ class LibcCodePage final : public CodePage {
       i += used == 0 ? 1 : used;
       const auto point = static_cast<std::uint32_t>(wide);
       if (point >= 0x10000 && point <= 0x10FFFF) {
-        out.push_back(static_cast<CharCode>(0xD800 + ((point - 0x10000) >> 10)));
-        out.push_back(static_cast<CharCode>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+        out.push_back(
+            static_cast<CharCode>(0xD800 + ((point - 0x10000) >> 10)));
+        out.push_back(
+            static_cast<CharCode>(0xDC00 + ((point - 0x10000) & 0x3FF)));
       } else if (point >= 0x10000) {
         out.push_back(kReplacement);
       } else {

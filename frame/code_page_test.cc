@@ -24,7 +24,8 @@ std::string Encode(const CodePage& page, TextView text, std::size_t room = 64) {
   while (!text.empty()) {
     const EncodeStep step = page.Encode(text, chunk);
     EXPECT_GT(step.consumed, 0u);
-    if (step.consumed == 0) break;
+    if (step.consumed == 0)
+      break;
     out.append(chunk, 0, step.written);
     text.remove_prefix(step.consumed);
   }
@@ -49,7 +50,10 @@ TEST(Utf8CodePageTest, DecodesEachMaximalIllFormedSubpartToOneReplacement) {
       {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"lead F5", "\xF5\x80", u"\uFFFD\uFFFD"},
-      {"truncated three-byte", "\xE2\x82" "a", u"\uFFFDa"},
+      {"truncated three-byte",
+       "\xE2\x82"
+       "a",
+       u"\uFFFDa"},
       {"truncated four-byte at end", "\xF0\x9F\x98", u"\uFFFD"},
       {"lead after lead", "\xC3\xC3\xA9", u"\uFFFD\u00E9"},
       {"FE FF", "\xFE\xFF", u"\uFFFD\uFFFD"},
@@ -67,16 +71,21 @@ std::uint32_t PaddedPoint(std::string_view s, int length) {
   std::string padded(s);
   padded.resize(static_cast<std::size_t>(length), '\x80');
   const auto b0 = static_cast<unsigned char>(padded[0]);
-  std::uint32_t point = length == 2 ? b0 & 0x1Fu : length == 3 ? b0 & 0x0Fu : b0 & 0x07u;
+  std::uint32_t point = length == 2   ? b0 & 0x1Fu
+                        : length == 3 ? b0 & 0x0Fu
+                                      : b0 & 0x07u;
   for (int k = 1; k < length; ++k) {
-    point = point << 6 | (static_cast<unsigned char>(padded[static_cast<std::size_t>(k)]) & 0x3Fu);
+    point = point << 6 |
+            (static_cast<unsigned char>(padded[static_cast<std::size_t>(k)]) &
+             0x3Fu);
   }
   return point;
 }
 
 bool CouldBegin(std::string_view s, int length) {
   for (std::size_t k = 1; k < s.size(); ++k) {
-    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return false;
+    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80)
+      return false;
   }
   // The first two bytes settle overlongs, surrogates and the top.
   const std::uint32_t low = PaddedPoint(s, length);
@@ -84,7 +93,8 @@ bool CouldBegin(std::string_view s, int length) {
   high_pad.resize(static_cast<std::size_t>(length), '\xBF');
   const std::uint32_t high = PaddedPoint(high_pad, length);
   const std::uint32_t min = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (s.size() == 1) return high >= min && low <= 0x10FFFF;
+  if (s.size() == 1)
+    return high >= min && low <= 0x10FFFF;
   return low >= min && high <= 0x10FFFF && !(low >= 0xD800 && low <= 0xDFFF);
 }
 
@@ -106,7 +116,8 @@ TextLine OracleDecode(std::string_view bytes) {
     }
     std::size_t taken = 0;
     if (length > 1) {
-      while (taken < static_cast<std::size_t>(length) && i + taken < bytes.size() &&
+      while (taken < static_cast<std::size_t>(length) &&
+             i + taken < bytes.size() &&
              CouldBegin(bytes.substr(i, taken + 1), length)) {
         ++taken;
       }
@@ -129,13 +140,15 @@ TextLine OracleDecode(std::string_view bytes) {
 
 std::string RandomBytes(std::mt19937& random, std::size_t size) {
   static const unsigned char kInteresting[] = {
-      0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
-      0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+      0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+      0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE,
+      0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
   std::string bytes;
   for (std::size_t k = 0; k < size; ++k) {
-    bytes += random() % 3 == 0
-                 ? static_cast<char>(random() % 256)
-                 : static_cast<char>(kInteresting[random() % sizeof kInteresting]);
+    bytes +=
+        random() % 3 == 0
+            ? static_cast<char>(random() % 256)
+            : static_cast<char>(kInteresting[random() % sizeof kInteresting]);
   }
   return bytes;
 }
@@ -179,16 +192,22 @@ TEST(Utf8CodePageTest, EncodesPairsWholeAndUnpairedSurrogatesAsReplacement) {
     std::string want;
   } cases[] = {
       {"ascii and nul", TextLine(u"a\0\r\n", 4), std::string("a\0\r\n", 4)},
-      {"two and three bytes", u"\u00E9\u20AC\uFFF0", "\xC3\xA9\xE2\x82\xAC\xEF\xBF\xB0"},
+      {"two and three bytes", u"\u00E9\u20AC\uFFF0",
+       "\xC3\xA9\xE2\x82\xAC\xEF\xBF\xB0"},
       {"pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
-      {"lone high", u"\xD83D" u"a", "\xEF\xBF\xBD" "a"},
+      {"lone high",
+       u"\xD83D"
+       u"a",
+       "\xEF\xBF\xBD"
+       "a"},
       {"lone low", u"\xDE00", "\xEF\xBF\xBD"},
       {"high at the end", u"a\xD83D", "a\xEF\xBF\xBD"},
       {"reversed pair", u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::size_t room : {std::size_t{4}, std::size_t{5}, std::size_t{64}}) {
+    for (const std::size_t room :
+         {std::size_t{4}, std::size_t{5}, std::size_t{64}}) {
       EXPECT_EQ(Encode(*page, c.text, room), c.want);
     }
   }
@@ -198,7 +217,8 @@ TEST(Utf8CodePageTest, RoundTripsEveryCodeButUnpairedSurrogates) {
   const auto page = MakeUtf8CodePage();
   TextLine all;
   for (std::uint32_t c = 0; c < 0x10000; ++c) {
-    if (c < 0xD800 || c > 0xDFFF) all += static_cast<CharCode>(c);
+    if (c < 0xD800 || c > 0xDFFF)
+      all += static_cast<CharCode>(c);
   }
   all += u"\U0001F600\U00010000\U0010FFFF";
   EXPECT_EQ(Decode(*page, Encode(*page, all, 100)), all);
@@ -212,13 +232,14 @@ class LocaleCodePageTest : public ::testing::Test {
     directory_ = std::filesystem::temp_directory_path() /
                  ("code_page_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(directory_);
-    for (const char* spec : {"cs_CZ ISO-8859-2", "cs_CZ CP1250", "ja_JP EUC-JP"}) {
+    for (const char* spec :
+         {"cs_CZ ISO-8859-2", "cs_CZ CP1250", "ja_JP EUC-JP"}) {
       const std::string s(spec);
       const std::string input = s.substr(0, s.find(' '));
       const std::string charmap = s.substr(s.find(' ') + 1);
-      const std::string command = "localedef -i " + input + " -f " + charmap + " " +
-                                  (directory_ / (input + "." + charmap)).string() +
-                                  " >/dev/null 2>&1";
+      const std::string command =
+          "localedef -i " + input + " -f " + charmap + " " +
+          (directory_ / (input + "." + charmap)).string() + " >/dev/null 2>&1";
       std::system(command.c_str());
     }
     setenv("LOCPATH", directory_.c_str(), 1);
@@ -231,7 +252,8 @@ class LocaleCodePageTest : public ::testing::Test {
   void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
 
   std::unique_ptr<CodePage> PageFor(const char* locale) {
-    if (std::setlocale(LC_CTYPE, locale) == nullptr) return nullptr;
+    if (std::setlocale(LC_CTYPE, locale) == nullptr)
+      return nullptr;
     return MakeLocaleCodePage();
   }
 
@@ -249,25 +271,37 @@ TEST_F(LocaleCodePageTest, PlainCLocaleMeansUtf8) {
 
 TEST_F(LocaleCodePageTest, SingleByteCodesetUsesItsTable) {
   const auto page = PageFor("cs_CZ.ISO-8859-2");
-  if (page == nullptr) GTEST_SKIP() << "localedef could not make the locale";
-  EXPECT_EQ(Decode(*page, std::string("a\xB9\xE8\0", 4)), TextLine(u"a\u0161\u010D\0", 4));
-  EXPECT_EQ(Encode(*page, TextLine(u"a\u0161\u010D\0\u20AC\xFFF0\U0001F600", 8)),
-            std::string("a\xB9\xE8\0", 4) + "????");
+  if (page == nullptr)
+    GTEST_SKIP() << "localedef could not make the locale";
+  EXPECT_EQ(Decode(*page, std::string("a\xB9\xE8\0", 4)),
+            TextLine(u"a\u0161\u010D\0", 4));
+  EXPECT_EQ(
+      Encode(*page, TextLine(u"a\u0161\u010D\0\u20AC\xFFF0\U0001F600", 8)),
+      std::string("a\xB9\xE8\0", 4) + "????");
 }
 
-TEST_F(LocaleCodePageTest, UndefinedBytesOfASingleByteCodesetDecodeToReplacement) {
+TEST_F(LocaleCodePageTest,
+       UndefinedBytesOfASingleByteCodesetDecodeToReplacement) {
   const auto page = PageFor("cs_CZ.CP1250");
-  if (page == nullptr) GTEST_SKIP() << "localedef could not make the locale";
+  if (page == nullptr)
+    GTEST_SKIP() << "localedef could not make the locale";
   EXPECT_EQ(Decode(*page, "\x81\x9A\x80"), u"\uFFFD\u0161\u20AC");
   EXPECT_EQ(Encode(*page, u"\u20AC\u0161\u00FF"), "\x80\x9A?");
 }
 
 TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheCLibrary) {
   const auto page = PageFor("ja_JP.EUC-JP");
-  if (page == nullptr) GTEST_SKIP() << "localedef could not make the locale";
-  EXPECT_EQ(Decode(*page, "a\xA4\xA2" "b"), u"a\u3042b");
+  if (page == nullptr)
+    GTEST_SKIP() << "localedef could not make the locale";
+  EXPECT_EQ(Decode(*page,
+                   "a\xA4\xA2"
+                   "b"),
+            u"a\u3042b");
   EXPECT_EQ(Decode(*page, "a\xA4"), u"a\uFFFD");
-  EXPECT_EQ(Decode(*page, "\xFF" "a"), u"\uFFFDa");
+  EXPECT_EQ(Decode(*page,
+                   "\xFF"
+                   "a"),
+            u"\uFFFDa");
   EXPECT_EQ(page->DecodablePrefix("abc"), 0u);
   EXPECT_EQ(Encode(*page, u"a\u3042\U0001F600\xD800"), "a\xA4\xA2??");
 }

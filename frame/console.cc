@@ -77,8 +77,8 @@ void SkipRestOfInputLine() {
     const std::size_t left = console.input_end - console.input_pos;
     const void* lf = std::memchr(at, kLf, left);
     if (lf != nullptr) {
-      console.input_pos += static_cast<std::size_t>(
-                               static_cast<const char*>(lf) - at) + 1;
+      console.input_pos +=
+          static_cast<std::size_t>(static_cast<const char*>(lf) - at) + 1;
       return;
     }
     console.input_pos = console.input_end;
@@ -92,7 +92,8 @@ class LineAssembler {
   explicit LineAssembler(const CodePage& code_page) : code_page_(code_page) {}
 
   void Add(const char* bytes, std::size_t size) {
-    if (size == 0) return;
+    if (size == 0)
+      return;
     if (held_.empty()) {
       const std::string_view fresh(bytes, size);
       const std::size_t ready = code_page_.DecodablePrefix(fresh);
@@ -114,7 +115,8 @@ class LineAssembler {
 
  private:
   void Decode(std::string_view bytes) {
-    if (!bytes.empty()) code_page_.Decode(bytes, codes_);
+    if (!bytes.empty())
+      code_page_.Decode(bytes, codes_);
   }
 
   const CodePage& code_page_;
@@ -128,8 +130,9 @@ void CollectLine(LineAssembler& line) {
     const std::size_t left = console.input_end - console.input_pos;
     const void* lf = std::memchr(at, kLf, left);
     const std::size_t run =
-        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - at)
-                      : left;
+        lf != nullptr
+            ? static_cast<std::size_t>(static_cast<const char*>(lf) - at)
+            : left;
     const std::size_t plain = FindEither(at, run, kCr, kEndMark);
     line.Add(at, plain);
     console.input_pos += plain;
@@ -141,7 +144,8 @@ void CollectLine(LineAssembler& line) {
         return;
       }
       // A CR: ends the line with an LF after it, else it is dropped.
-      if (!InputLeft()) return;
+      if (!InputLeft())
+        return;
       if (console.input[console.input_pos] == kLf) {
         ++console.input_pos;
         return;
@@ -174,8 +178,8 @@ bool OpenOutput() {
 bool FlushOutput() {
   std::size_t done = 0;
   while (done < console.output_used) {
-    const ssize_t put = console.host->Write(console.output + done,
-                                            console.output_used - done);
+    const ssize_t put =
+        console.host->Write(console.output + done, console.output_used - done);
     if (put <= 0) {
       console.pending_failure =
           FailureCode(put < 0 ? static_cast<int>(-put) : EIO, Transfer::kWrite);
@@ -197,11 +201,13 @@ std::span<char> OutputRoom() {
 // Codes below 128 are the same bytes in every code page, so runs of them are
 // narrowed here and only the rest goes through the code page.
 void AppendText(TextView text) {
-  if (!OpenOutput()) return;
+  if (!OpenOutput())
+    return;
   while (!text.empty()) {
     const std::span<char> room = OutputRoom();
-    std::size_t taken = NarrowAsciiRun(text.data(), std::min(text.size(), room.size()),
-                                       reinterpret_cast<unsigned char*>(room.data()));
+    std::size_t taken =
+        NarrowAsciiRun(text.data(), std::min(text.size(), room.size()),
+                       reinterpret_cast<unsigned char*>(room.data()));
     std::size_t written = taken;
     if (taken < text.size() && taken < room.size()) {
       const EncodeStep step =
@@ -211,21 +217,25 @@ void AppendText(TextView text) {
     }
     console.output_used += written;
     text.remove_prefix(taken);
-    if ((taken == 0 || console.output_used == kOutputBufferSize) && !FlushOutput()) {
+    if ((taken == 0 || console.output_used == kOutputBufferSize) &&
+        !FlushOutput()) {
       return;
     }
   }
 }
 
 void AppendBytes(const char* bytes, std::size_t size) {
-  if (!OpenOutput()) return;
+  if (!OpenOutput())
+    return;
   while (size > 0) {
-    const std::size_t part = std::min(size, kOutputBufferSize - console.output_used);
+    const std::size_t part =
+        std::min(size, kOutputBufferSize - console.output_used);
     std::memcpy(console.output + console.output_used, bytes, part);
     console.output_used += part;
     bytes += part;
     size -= part;
-    if (console.output_used == kOutputBufferSize && !FlushOutput()) return;
+    if (console.output_used == kOutputBufferSize && !FlushOutput())
+      return;
   }
 }
 
@@ -241,7 +251,8 @@ void AppendNumber(std::int32_t number) {
     *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (number < 0) *--p = '-';
+  if (number < 0)
+    *--p = '-';
   const auto size = static_cast<std::size_t>(end - p);
   if (console.output_open && kOutputBufferSize - console.output_used >= size) {
     std::memcpy(console.output + console.output_used, p, size);
@@ -255,14 +266,16 @@ void AppendNumber(std::int32_t number) {
 // buffer when it has room for them.
 bool AppendShortAscii(TextView text) {
   constexpr std::size_t kShort = 32;
-  if (text.size() > kShort || kOutputBufferSize - console.output_used < kShort) return false;
+  if (text.size() > kShort || kOutputBufferSize - console.output_used < kShort)
+    return false;
   char* out = console.output + console.output_used;
   unsigned high = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     high |= text[i];
     out[i] = static_cast<char>(text[i]);
   }
-  if (high >= 0x80) return false;  // the bytes written are not counted
+  if (high >= 0x80)
+    return false;  // the bytes written are not counted
   console.output_used += text.size();
   return true;
 }
@@ -280,7 +293,9 @@ void InstallConsole(Host& host, const CodePage& code_page) {
   console.output_used = 0;
 }
 
-const CodePage& ConsoleCodePage() { return *console.code_page; }
+const CodePage& ConsoleCodePage() {
+  return *console.code_page;
+}
 
 TextLine ReadLine() {
   // The common case: the whole line already delivered, with no CR or end
@@ -290,7 +305,8 @@ TextLine ReadLine() {
     const std::size_t left = console.input_end - console.input_pos;
     const void* lf = std::memchr(at, kLf, left);
     if (lf != nullptr) {
-      const auto run = static_cast<std::size_t>(static_cast<const char*>(lf) - at);
+      const auto run =
+          static_cast<std::size_t>(static_cast<const char*>(lf) - at);
       if (FindEither(at, run, kCr, kEndMark) == run) {
         TextLine text;
         console.code_page->Decode(std::string_view(at, run), text);

@@ -37,7 +37,7 @@ class Piece {
  public:
   Piece(TextView text) : text_(text) {}  // NOLINT: pieces convert implicitly
   Piece(std::int32_t number) : number_(number), is_number_(true) {}  // NOLINT
-  Piece(CharCode code) : code_(code), text_(&code_, 1) {}  // NOLINT
+  Piece(CharCode code) : code_(code), text_(&code_, 1) {}            // NOLINT
   Piece(const Piece&) = delete;
   Piece& operator=(const Piece&) = delete;
 

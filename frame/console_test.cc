@@ -31,7 +31,8 @@ class ScriptedHost : public Host {
     return terminal;
   }
   ssize_t Read(char* buffer, std::size_t size) override {
-    if (reads.empty()) return 0;
+    if (reads.empty())
+      return 0;
     auto& next = reads.front();
     if (const int* failure = std::get_if<int>(&next)) {
       const int e = *failure;
@@ -42,11 +43,13 @@ class ScriptedHost : public Host {
     const std::size_t n = std::min(size, bytes.size());
     bytes.copy(buffer, n);
     bytes.erase(0, n);
-    if (bytes.empty()) reads.pop_front();
+    if (bytes.empty())
+      reads.pop_front();
     return static_cast<ssize_t>(n);
   }
   ssize_t Write(const char* bytes, std::size_t size) override {
-    if (write_budget == 0) return -write_errno;
+    if (write_budget == 0)
+      return -write_errno;
     const std::size_t n = std::min({size, write_budget, max_write});
     write_budget -= n;
     writes.emplace_back(bytes, n);
@@ -55,7 +58,8 @@ class ScriptedHost : public Host {
 
   std::string Written() const {
     std::string all;
-    for (const std::string& w : writes) all += w;
+    for (const std::string& w : writes)
+      all += w;
     return all;
   }
 
@@ -97,10 +101,22 @@ TEST_F(ConsoleTest, ReadLineAppliesTheByteRules) {
       {"CR at the end of input", {"a\r"}, {u"a", u""}},
       {"CR CR LF", {"a\r\r\nb\n"}, {u"a", u"b"}},
       {"no final LF", {"ab"}, {u"ab", u"", u""}},
-      {"end mark drops the rest of its line", {"ab\x1A" "cd\nef\n"}, {u"ab", u"ef"}},
-      {"end mark across deliveries", {"a\x1A" "b", "c\r", "\nd\n"}, {u"a", u"d"}},
-      {"end mark at the end of input", {"a\x1A" "bc"}, {u"a", u""}},
-      {"nul and tab kept", {std::string("a\0\tb\n", 5)}, {TextLine(u"a\0\tb", 4)}},
+      {"end mark drops the rest of its line",
+       {"ab\x1A"
+        "cd\nef\n"},
+       {u"ab", u"ef"}},
+      {"end mark across deliveries",
+       {"a\x1A"
+        "b",
+        "c\r", "\nd\n"},
+       {u"a", u"d"}},
+      {"end mark at the end of input",
+       {"a\x1A"
+        "bc"},
+       {u"a", u""}},
+      {"nul and tab kept",
+       {std::string("a\0\tb\n", 5)},
+       {TextLine(u"a\0\tb", 4)}},
       {"UTF-8 split by deliveries", {"\xC5", "\xA1\n"}, {u"\u0161"}},
       {"UTF-8 split by a lone CR", {"\xC5\r\xA1\n"}, {u"\u0161"}},
       {"one byte at a time", {"x", "\r", "\n", "y", "\n"}, {u"x", u"y", u""}},
@@ -157,8 +173,9 @@ TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
   WriteLine(u"a\r\nb", u'\u0161', u"\xFFF0");
   EXPECT_TRUE(host_.writes.empty()) << "a pipe or file is written at the end";
   CloseConsole();
-  EXPECT_EQ(host_.Written(),
-            "n=0 -5 -2147483648 2147483647\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n");
+  EXPECT_EQ(
+      host_.Written(),
+      "n=0 -5 -2147483648 2147483647\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n");
 }
 
 TEST_F(ConsoleTest, TerminalSeesEachLineWhenWriteLineReturns) {

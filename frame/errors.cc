@@ -10,7 +10,8 @@ const EOutOfMemory& TheOutOfMemory() {
   return the_error;
 }
 
-EInOutError::EInOutError(int code) : Exception(InOutMessage(code)), code_(code) {}
+EInOutError::EInOutError(int code)
+    : Exception(InOutMessage(code)), code_(code) {}
 
 TextLine InOutMessage(int code) {
   switch (code) {
@@ -28,8 +29,7 @@ TextLine InOutMessage(int code) {
       return u"Disk full";
     case 106:
       return u"Invalid numeric input";
-    default:
-    {
+    default: {
       TextLine message(u"I/O error ");
       message += FromAscii(std::to_string(code));
       return message;

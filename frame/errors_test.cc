@@ -12,11 +12,16 @@ TEST(InOutMessageTest, TableCodesHaveTheirTextOthersTheirNumber) {
     int code;
     TextLine want;
   } cases[] = {
-      {2, u"File not found"},      {3, u"Path not found"},
-      {4, u"Too many open files"}, {5, u"File access denied"},
-      {100, u"Read beyond end of file"}, {101, u"Disk full"},
-      {106, u"Invalid numeric input"},   {104, u"I/O error 104"},
-      {105, u"I/O error 105"},           {232, u"I/O error 232"},
+      {2, u"File not found"},
+      {3, u"Path not found"},
+      {4, u"Too many open files"},
+      {5, u"File access denied"},
+      {100, u"Read beyond end of file"},
+      {101, u"Disk full"},
+      {106, u"Invalid numeric input"},
+      {104, u"I/O error 104"},
+      {105, u"I/O error 105"},
+      {232, u"I/O error 232"},
       {0, u"I/O error 0"},
   };
   for (const auto& c : cases) {
@@ -34,13 +39,20 @@ TEST(FailureCodeTest, MapsErrnoWithoutBorrowingAnotherMeaning) {
     Transfer transfer;
     int want;
   } cases[] = {
-      {ENOENT, Transfer::kRead, 2},    {EMFILE, Transfer::kRead, 4},
-      {ENFILE, Transfer::kWrite, 4},   {EACCES, Transfer::kRead, 5},
-      {EPERM, Transfer::kWrite, 5},    {EROFS, Transfer::kWrite, 5},
-      {EISDIR, Transfer::kRead, 5},    {EBADF, Transfer::kWrite, 6},
-      {ENOSPC, Transfer::kWrite, 101}, {EDQUOT, Transfer::kWrite, 101},
-      {EFBIG, Transfer::kWrite, 101},  {EIO, Transfer::kWrite, 29},
-      {EIO, Transfer::kRead, 30},      {EPIPE, Transfer::kWrite, 232},
+      {ENOENT, Transfer::kRead, 2},
+      {EMFILE, Transfer::kRead, 4},
+      {ENFILE, Transfer::kWrite, 4},
+      {EACCES, Transfer::kRead, 5},
+      {EPERM, Transfer::kWrite, 5},
+      {EROFS, Transfer::kWrite, 5},
+      {EISDIR, Transfer::kRead, 5},
+      {EBADF, Transfer::kWrite, 6},
+      {ENOSPC, Transfer::kWrite, 101},
+      {EDQUOT, Transfer::kWrite, 101},
+      {EFBIG, Transfer::kWrite, 101},
+      {EIO, Transfer::kWrite, 29},
+      {EIO, Transfer::kRead, 30},
+      {EPIPE, Transfer::kWrite, 232},
       {EINVAL, Transfer::kRead, 1000 + EINVAL},
       {ENXIO, Transfer::kWrite, 1000 + ENXIO},
   };

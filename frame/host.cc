@@ -11,7 +11,8 @@ namespace {
 
 bool IsOpenFor(int fd, int want_read) {
   const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0) return false;
+  if (flags < 0)
+    return false;
   const int mode = flags & O_ACCMODE;
   return mode == O_RDWR || mode == (want_read ? O_RDONLY : O_WRONLY);
 }
@@ -28,7 +29,9 @@ class ProcessDescriptors final : public Host {
       : input_open_at_start_(IsOpenFor(0, true)),
         output_open_at_start_(IsOpenFor(1, false)) {}
 
-  bool InputIsOpen() override { return input_open_at_start_ && IsOpenFor(0, true); }
+  bool InputIsOpen() override {
+    return input_open_at_start_ && IsOpenFor(0, true);
+  }
   bool OutputIsOpen() override {
     return output_open_at_start_ && IsOpenFor(1, false);
   }
@@ -37,8 +40,10 @@ class ProcessDescriptors final : public Host {
   ssize_t Read(char* buffer, std::size_t size) override {
     for (;;) {
       const ssize_t got = read(0, buffer, size);
-      if (got >= 0) return got;
-      if (errno == EINTR) continue;
+      if (got >= 0)
+        return got;
+      if (errno == EINTR)
+        continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
         AwaitReady(0, POLLIN);
         continue;
@@ -50,8 +55,10 @@ class ProcessDescriptors final : public Host {
   ssize_t Write(const char* bytes, std::size_t size) override {
     for (;;) {
       const ssize_t put = write(1, bytes, size);
-      if (put >= 0) return put;
-      if (errno == EINTR) continue;
+      if (put >= 0)
+        return put;
+      if (errno == EINTR)
+        continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
         AwaitReady(1, POLLOUT);
         continue;

@@ -19,10 +19,13 @@ constexpr std::size_t kLargeBlock = static_cast<std::size_t>(-1);
 constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
 #endif
 
-bool IsLarge(std::size_t bytes) { return bytes >= kLargeBlock; }
+bool IsLarge(std::size_t bytes) {
+  return bytes >= kLargeBlock;
+}
 
 std::size_t MappedSize(std::size_t bytes) {
-  if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePage) throw std::bad_alloc();
+  if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePage)
+    throw std::bad_alloc();
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
@@ -31,12 +34,15 @@ std::size_t MappedSize(std::size_t bytes) {
 void* MapAligned(std::size_t size) {
   void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  if (mapped == MAP_FAILED)
+    throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
+  if (aligned > start)
+    munmap(mapped, aligned - start);
   const std::size_t tail = kHugePage - (aligned - start);
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + size), tail);
+  if (tail > 0)
+    munmap(reinterpret_cast<void*>(aligned + size), tail);
   void* block = reinterpret_cast<void*>(aligned);
   madvise(block, size, MADV_HUGEPAGE);
   return block;
@@ -44,24 +50,29 @@ void* MapAligned(std::size_t size) {
 
 }  // namespace
 
-void* AllocateBlock(std::size_t bytes) { return ResizeBlock(nullptr, 0, 0, bytes); }
+void* AllocateBlock(std::size_t bytes) {
+  return ResizeBlock(nullptr, 0, 0, bytes);
+}
 
 void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
                   std::size_t new_bytes) {
   if (!IsLarge(new_bytes)) {
     void* resized = std::realloc(block, new_bytes == 0 ? 1 : new_bytes);
-    if (resized == nullptr) throw std::bad_alloc();
+    if (resized == nullptr)
+      throw std::bad_alloc();
     return resized;
   }
   const std::size_t new_size = MappedSize(new_bytes);
   if (!IsLarge(old_bytes)) {
     void* large = MapAligned(new_size);
-    if (used_bytes > 0) std::memcpy(large, block, used_bytes);
+    if (used_bytes > 0)
+      std::memcpy(large, block, used_bytes);
     std::free(block);
     return large;
   }
   const std::size_t old_size = MappedSize(old_bytes);
-  if (new_size <= old_size) return block;
+  if (new_size <= old_size)
+    return block;
   // Grown where it stands when the addresses after it are free; else its
   // pages move, untouched, to the start of a fresh aligned mapping.
   void* grown = mremap(block, old_size, new_size, 0);
@@ -70,7 +81,8 @@ void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
     return grown;
   }
   void* target = MapAligned(new_size);
-  void* moved = mremap(block, old_size, old_size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  void* moved =
+      mremap(block, old_size, old_size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
   if (moved == MAP_FAILED) {
     munmap(target, new_size);
     throw std::bad_alloc();
@@ -79,7 +91,8 @@ void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
-  if (block == nullptr) return;
+  if (block == nullptr)
+    return;
   if (IsLarge(bytes)) {
     munmap(block, MappedSize(bytes));
   } else {

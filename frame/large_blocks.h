@@ -31,12 +31,16 @@ struct LargeBlockAllocator {
   LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}  // NOLINT
 
   T* allocate(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    if (n > static_cast<std::size_t>(-1) / sizeof(T))
+      throw std::bad_alloc();
     return static_cast<T*>(AllocateBlock(n * sizeof(T)));
   }
-  void deallocate(T* block, std::size_t n) noexcept { FreeBlock(block, n * sizeof(T)); }
+  void deallocate(T* block, std::size_t n) noexcept {
+    FreeBlock(block, n * sizeof(T));
+  }
 
-  friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) {
+  friend bool operator==(const LargeBlockAllocator&,
+                         const LargeBlockAllocator&) {
     return true;
   }
 };

@@ -27,8 +27,10 @@ const char* program_name = "";
 void WriteToStandardError(const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t put = write(2, bytes, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      return;
     bytes += put;
     size -= static_cast<std::size_t>(put);
   }
@@ -74,7 +76,8 @@ void ReportOnStandardError(const char* ascii_type, const char* what) {
 // The readable name of the exception being handled.
 std::string CurrentExceptionType() {
   const std::type_info* type = abi::__cxa_current_exception_type();
-  if (type == nullptr) return "unknown";
+  if (type == nullptr)
+    return "unknown";
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> readable(
       abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);

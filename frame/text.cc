@@ -19,11 +19,15 @@ TextLine& TextLine::operator=(const TextLine& other) {
   return *this;
 }
 
-TextLine::~TextLine() { FreeBlock(data_, capacity_ * sizeof(CharCode)); }
+TextLine::~TextLine() {
+  FreeBlock(data_, capacity_ * sizeof(CharCode));
+}
 
 void TextLine::reserve(size_type capacity) {
-  if (capacity <= capacity_) return;
-  if (capacity > npos / sizeof(CharCode)) throw std::bad_alloc();
+  if (capacity <= capacity_)
+    return;
+  if (capacity > npos / sizeof(CharCode))
+    throw std::bad_alloc();
   data_ = static_cast<CharCode*>(ResizeBlock(data_, size_ * sizeof(CharCode),
                                              capacity_ * sizeof(CharCode),
                                              capacity * sizeof(CharCode)));
@@ -35,19 +39,24 @@ void TextLine::Grow(size_type wanted) {
 }
 
 void TextLine::resize(size_type size, CharCode code) {
-  if (size > capacity_) reserve(size);
-  if (size > size_) std::fill(data_ + size_, data_ + size, code);
+  if (size > capacity_)
+    reserve(size);
+  if (size > size_)
+    std::fill(data_ + size_, data_ + size, code);
   size_ = size;
 }
 
 TextLine& TextLine::append(TextView text) {
-  if (text.empty()) return *this;
+  if (text.empty())
+    return *this;
   if (size_ + text.size() > capacity_) {
     // The text may be a view of this very line, which growing moves.
     const bool own = text.data() >= data_ && text.data() < data_ + size_;
-    const std::size_t offset = own ? static_cast<std::size_t>(text.data() - data_) : 0;
+    const std::size_t offset =
+        own ? static_cast<std::size_t>(text.data() - data_) : 0;
     Grow(size_ + text.size());
-    if (own) text = TextView(data_ + offset, text.size());
+    if (own)
+      text = TextView(data_ + offset, text.size());
   }
   std::memmove(data_ + size_, text.data(), text.size() * sizeof(CharCode));
   size_ += text.size();
@@ -67,8 +76,8 @@ void PrintTo(const TextLine& text, std::ostream* out) {
       *out << static_cast<char>(code);
     } else {
       static const char kHex[] = "0123456789ABCDEF";
-      *out << "\\x" << kHex[code >> 12] << kHex[(code >> 8) & 15] << kHex[(code >> 4) & 15]
-           << kHex[code & 15];
+      *out << "\\x" << kHex[code >> 12] << kHex[(code >> 8) & 15]
+           << kHex[(code >> 4) & 15] << kHex[code & 15];
     }
   }
   *out << '"';

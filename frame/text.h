@@ -34,12 +34,15 @@ class TextLine {
 
   TextLine() noexcept = default;
   TextLine(const CharCode* text);  // NOLINT: literals convert implicitly
-  TextLine(const CharCode* text, size_type size) { append(TextView(text, size)); }
+  TextLine(const CharCode* text, size_type size) {
+    append(TextView(text, size));
+  }
   explicit TextLine(TextView text) { append(text); }
   TextLine(size_type size, CharCode code) { resize(size, code); }
   template <std::input_iterator Iterator>
   TextLine(Iterator first, Iterator last) {
-    for (; first != last; ++first) push_back(static_cast<CharCode>(*first));
+    for (; first != last; ++first)
+      push_back(static_cast<CharCode>(*first));
   }
   TextLine(const TextLine& other) : TextLine(TextView(other)) {}
   TextLine(TextLine&& other) noexcept { swap(other); }
@@ -72,7 +75,8 @@ class TextLine {
   void resize(size_type size, CharCode code = 0);
   void clear() noexcept { size_ = 0; }
   void push_back(CharCode code) {
-    if (size_ == capacity_) Grow(size_ + 1);
+    if (size_ == capacity_)
+      Grow(size_ + 1);
     data_[size_++] = code;
   }
   TextLine& append(TextView text);
@@ -91,7 +95,9 @@ class TextLine {
   friend bool operator==(const TextLine& a, const TextLine& b) noexcept {
     return TextView(a) == TextView(b);
   }
-  friend bool operator==(const TextLine& a, TextView b) noexcept { return TextView(a) == b; }
+  friend bool operator==(const TextLine& a, TextView b) noexcept {
+    return TextView(a) == b;
+  }
   friend bool operator==(const TextLine& a, const CharCode* b) noexcept {
     return TextView(a) == TextView(b);
   }

@@ -9,7 +9,8 @@ TEST(TextBuilderTest, JoinsPiecesAcrossBlocksInOrder) {
   TextBuilder builder;
   TextLine want;
   for (int i = 0; i < 300'000; ++i) {
-    const TextLine piece(static_cast<std::size_t>(i % 29), static_cast<CharCode>(u'a' + i % 26));
+    const TextLine piece(static_cast<std::size_t>(i % 29),
+                         static_cast<CharCode>(u'a' + i % 26));
     builder.Append(piece);
     want += piece;
   }

@@ -1,4 +1,6 @@
 #include "frame/run.h"
 #include "shiftenc/dialogue.h"
 
-int main() { frame::RunDialogue("shiftenc", shiftenc::Dialogue); }
+int main() {
+  frame::RunDialogue("shiftenc", shiftenc::Dialogue);
+}

@@ -35,7 +35,8 @@ KeyColumns PrepareKey(frame::TextView key) {
   for (std::size_t j = 0; j < columns.addend.size(); ++j) {
     const int shift = Shift(key[j % key.size()]);
     columns.addend[j] = static_cast<std::uint16_t>(shift);
-    columns.first_corrected[j] = static_cast<std::uint16_t>(std::max(0, 'z' + 1 - shift));
+    columns.first_corrected[j] =
+        static_cast<std::uint16_t>(std::max(0, 'z' + 1 - shift));
   }
   return columns;
 }
@@ -43,8 +44,10 @@ KeyColumns PrepareKey(frame::TextView key) {
 }  // namespace
 
 frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key) {
-  if (plain.empty()) return plain;
-  if (key.empty()) throw frame::EDivByZero();
+  if (plain.empty())
+    return plain;
+  if (key.empty())
+    throw frame::EDivByZero();
 
   const KeyColumns columns = PrepareKey(key);
   const std::size_t period = columns.addend.size();

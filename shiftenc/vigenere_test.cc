@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "frame/errors.h"
 
 namespace shiftenc {
@@ -24,10 +26,11 @@ TEST(VigenereEncryptTest, ShiftsEveryCodeByItsKeyCode) {
       {"code above z loses 26 under a", u"{", u"a", u"a"},
       {"key code 353 acts as a", u"q", u"\u0161", u"q"},
       {"key code 225 shifts by -128", u"a", u"\u00E1", u"\xFFE1"},
-      {"key code 256 shifts by -97", u"ab", u"\u0100", frame::TextLine(u"\0\1", 2)},
+      {"key code 256 shifts by -97", u"ab", u"\u0100",
+       frame::TextLine(u"\0\1", 2)},
       {"sum past 65535 wraps", u"\xFFFF", u"\u00E0", u"d"},
-      {"long key", u"abcdefghijklmnopqrstuvwxyz", u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-       u"bcdefghijklmnopqrstuvwxyza"},
+      {"long key", u"abcdefghijklmnopqrstuvwxyz",
+       u"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", u"bcdefghijklmnopqrstuvwxyza"},
       {"empty plaintext with empty key", u"", u"", u""},
   };
   for (const auto& c : cases) {
@@ -43,6 +46,33 @@ TEST(VigenereEncryptTest, KeyRepeatsOverLongText) {
   ASSERT_EQ(cipher.size(), plain.size());
   for (std::size_t i = 0; i < cipher.size(); ++i) {
     ASSERT_EQ(cipher[i], u'a' + i % 3) << i;
+  }
+}
+
+TEST(VigenereEncryptTest, LongTextsMatchThePlainRule) {
+  std::mt19937 random(9);
+  for (int round = 0; round < 200; ++round) {
+    frame::TextLine plain, key;
+    const std::size_t size = random() % 1500, key_size = 1 + random() % 300;
+    for (std::size_t i = 0; i < size; ++i) {
+      plain.push_back(static_cast<frame::CharCode>(random() % 2 ? random() % 128
+                                                                : random()));
+    }
+    for (std::size_t i = 0; i < key_size; ++i) {
+      key.push_back(static_cast<frame::CharCode>(
+          random() % 2 ? u'A' + random() % 58 : random()));
+    }
+    frame::TextLine want;
+    for (std::size_t i = 0; i < size; ++i) {
+      const int low = frame::ToLowerAscii(key[i % key_size]) % 256;
+      const int shift = low - 97 < -128  ? low - 97 + 256
+                        : low - 97 > 127 ? low - 97 - 256
+                                         : low - 97;
+      const int sum = frame::ToLowerAscii(plain[i]) + shift;
+      want.push_back(static_cast<frame::CharCode>(
+          ((sum > 122 ? sum - 26 : sum) + 65536) % 65536));
+    }
+    ASSERT_EQ(VigenereEncrypt(plain, key), want) << round;
   }
 }
 

@@ -32,7 +32,8 @@ TEST(ShiftencTest, Dialogue) {
     std::string input;
     std::string out;
   } cases[] = {
-      {"worked example", "lemon\nattackatdawn\n", kShiftencHead + "lxfopvefrnhr\r\n"},
+      {"worked example", "lemon\nattackatdawn\n",
+       kShiftencHead + "lxfopvefrnhr\r\n"},
       {"CR LF input and capitals", "LEMON\r\nATTACK AT DAWN\r\n",
        kShiftencHead + "lxfopv$mh-oeib\r\n"},
       {"empty key", "\nabc\n",
@@ -43,7 +44,9 @@ TEST(ShiftencTest, Dialogue) {
       {"no final line break", "b\nabc", kShiftencHead + "bcd\r\n"},
       {"code the page cannot show", "\xC3\xA0\n\xEF\xBF\xBF\n",
        kShiftencHead + "d\r\n"},
-      {"unpaired surrogate out", "\xC3\xA1\n\xEE\x80\x80" "a\n",
+      {"unpaired surrogate out",
+       "\xC3\xA1\n\xEE\x80\x80"
+       "a\n",
        kShiftencHead + "\xEF\xBF\xBD\xEF\xBF\xA1\r\n"},
   };
   for (const auto& c : cases) {
@@ -55,8 +58,9 @@ TEST(ShiftencTest, Dialogue) {
 TEST(ShiftencTest, ArgumentsAreIgnored) {
   RunOptions options;
   options.arguments = {"--help", "-x", "", "lemon"};
-  ExpectRun(RunProgram(ProgramPath("shiftenc"), "lemon\nattackatdawn\n", options),
-            {kShiftencHead + "lxfopvefrnhr\r\n", "", 0});
+  ExpectRun(
+      RunProgram(ProgramPath("shiftenc"), "lemon\nattackatdawn\n", options),
+      {kShiftencHead + "lxfopvefrnhr\r\n", "", 0});
 }
 
 TEST(ShiftencTest, ClosedInputIsReportedOnStandardOutput) {
@@ -94,7 +98,8 @@ TEST(ShiftencTest, OutputLostToAFullDiskIsReported) {
 TEST(ShiftencTest, LongLineKeepsItsLength) {
   std::string plain(5'000'000, 'a');
   plain[4'999'999] = 'z';
-  const RunResult got = RunProgram(ProgramPath("shiftenc"), "b\n" + plain + "\n");
+  const RunResult got =
+      RunProgram(ProgramPath("shiftenc"), "b\n" + plain + "\n");
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.err, "");
   ASSERT_EQ(got.out.size(), kShiftencHead.size() + plain.size() + 2);
@@ -183,7 +188,9 @@ TEST(CribscanTest, Report) {
 
 // A report far larger than the output buffer, so that writes happen while
 // the dialogue still runs.
-std::string LargeCribscanInput() { return "abcdefgh\n" + std::string(200'000, 'q') + "\n"; }
+std::string LargeCribscanInput() {
+  return "abcdefgh\n" + std::string(200'000, 'q') + "\n";
+}
 
 TEST(CribscanTest, FullDiskMidReportIsReportedOnStandardError) {
   RunOptions options;
@@ -195,8 +202,11 @@ TEST(CribscanTest, FullDiskMidReportIsReportedOnStandardError) {
 TEST(CribscanTest, ReaderThatLeavesEarlyIsReportedOnStandardError) {
   RunOptions options;
   options.close_output_after = 100;
-  const RunResult got = RunProgram(ProgramPath("cribscan"), LargeCribscanInput(), options);
-  EXPECT_EQ(got.out, (kCribscanHead + "0: qponmlkj\r\n1: qponmlkj\r\n2: qp").substr(0, 100));
+  const RunResult got =
+      RunProgram(ProgramPath("cribscan"), LargeCribscanInput(), options);
+  EXPECT_EQ(
+      got.out,
+      (kCribscanHead + "0: qponmlkj\r\n1: qponmlkj\r\n2: qp").substr(0, 100));
   EXPECT_EQ(got.err, "cribscan: EInOutError: I/O error 232\n");
   EXPECT_EQ(got.status, 1);
 }
@@ -210,7 +220,8 @@ TEST(WheeldecTest, Dialogue) {
     std::string input;
     std::string out;
   } cases[] = {
-      {"worked example", "lemon\nLXFOPV EFRNHR\n\n\n", kWheeldecHead + "ATTACK ATDAWN\r\n\r\n"},
+      {"worked example", "lemon\nLXFOPV EFRNHR\n\n\n",
+       kWheeldecHead + "ATTACK ATDAWN\r\n\r\n"},
       {"two lines, the key running on", "bcd\nbc\nDe\n\n\n",
        kWheeldecHead + "aa\r\nAd\r\n\r\n"},
       {"empty first line", "key\n\nnot read\n", kWheeldecHead + "\r\n"},
@@ -218,10 +229,13 @@ TEST(WheeldecTest, Dialogue) {
       {"three blanks do not end the input", "b\n   \nb\n\n",
        kWheeldecHead + "   \r\na\r\n\r\n"},
       {"blank lines only, empty key", "\n  \n\n", kWheeldecHead + "  \r\n\r\n"},
-      {"input ends before an empty line", "b\nbcd\r\ncc", kWheeldecHead + "abc\r\nbb\r\n\r\n"},
+      {"input ends before an empty line", "b\nbcd\r\ncc",
+       kWheeldecHead + "abc\r\nbb\r\n\r\n"},
       {"no input at all", "", kWheeldecHead + "\r\n"},
-      {"empty key with text", "\nabc\n\n\n", kWheeldecHead + "EDivByZero: Division by zero\r\n"},
-      {"tab and non-ASCII", "z\n\t\xC3\xA9\n\n", kWheeldecHead + "\xEF\xBF\xB0\xC3\x90\r\n\r\n"},
+      {"empty key with text", "\nabc\n\n\n",
+       kWheeldecHead + "EDivByZero: Division by zero\r\n"},
+      {"tab and non-ASCII", "z\n\t\xC3\xA9\n\n",
+       kWheeldecHead + "\xEF\xBF\xB0\xC3\x90\r\n\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

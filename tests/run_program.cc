@@ -28,7 +28,8 @@ int OpenFor(Stream stream, int flags) {
 }
 
 void Check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(what);
+  if (!ok)
+    throw std::runtime_error(what);
 }
 
 }  // namespace
@@ -46,8 +47,10 @@ RunResult RunProgram(const std::string& path, const std::string& input,
   signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not kill us
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
   Check(pipe(err_pipe) == 0, "pipe");
-  if (options.input == Stream::kPipe) Check(pipe(in_pipe) == 0, "pipe");
-  if (options.output == Stream::kPipe) Check(pipe(out_pipe) == 0, "pipe");
+  if (options.input == Stream::kPipe)
+    Check(pipe(in_pipe) == 0, "pipe");
+  if (options.output == Stream::kPipe)
+    Check(pipe(out_pipe) == 0, "pipe");
 
   const pid_t child = fork();
   Check(child >= 0, "fork");
@@ -55,7 +58,8 @@ RunResult RunProgram(const std::string& path, const std::string& input,
     signal(SIGPIPE, SIG_DFL);
     if (options.input == Stream::kPipe) {
       dup2(in_pipe[0], 0);
-      if (options.nonblocking_input) fcntl(0, F_SETFL, O_NONBLOCK);
+      if (options.nonblocking_input)
+        fcntl(0, F_SETFL, O_NONBLOCK);
     } else if (options.input == Stream::kClosed) {
       close(0);
     } else {
@@ -69,7 +73,8 @@ RunResult RunProgram(const std::string& path, const std::string& input,
       dup2(OpenFor(options.output, O_WRONLY), 1);
     }
     dup2(err_pipe[1], 2);
-    for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (int fd = 3; fd < 64; ++fd)
+      close(fd);
     if (options.address_space_limit > 0) {
       const rlimit limit{static_cast<rlim_t>(options.address_space_limit),
                          static_cast<rlim_t>(options.address_space_limit)};
@@ -87,10 +92,13 @@ RunResult RunProgram(const std::string& path, const std::string& input,
   }
 
   close(err_pipe[1]);
-  if (in_pipe[0] >= 0) close(in_pipe[0]);
-  if (out_pipe[1] >= 0) close(out_pipe[1]);
+  if (in_pipe[0] >= 0)
+    close(in_pipe[0]);
+  if (out_pipe[1] >= 0)
+    close(out_pipe[1]);
   int in_fd = in_pipe[1], out_fd = out_pipe[0], err_fd = err_pipe[0];
-  if (in_fd >= 0) fcntl(in_fd, F_SETFL, O_NONBLOCK);
+  if (in_fd >= 0)
+    fcntl(in_fd, F_SETFL, O_NONBLOCK);
   std::size_t sent = 0;
   if (in_fd >= 0 && input.empty()) {
     close(in_fd);
@@ -102,15 +110,20 @@ RunResult RunProgram(const std::string& path, const std::string& input,
   while (in_fd >= 0 || out_fd >= 0 || err_fd >= 0) {
     pollfd fds[3];
     int count = 0;
-    if (in_fd >= 0) fds[count++] = {in_fd, POLLOUT, 0};
-    if (out_fd >= 0) fds[count++] = {out_fd, POLLIN, 0};
-    if (err_fd >= 0) fds[count++] = {err_fd, POLLIN, 0};
+    if (in_fd >= 0)
+      fds[count++] = {in_fd, POLLOUT, 0};
+    if (out_fd >= 0)
+      fds[count++] = {out_fd, POLLIN, 0};
+    if (err_fd >= 0)
+      fds[count++] = {err_fd, POLLIN, 0};
     if (poll(fds, static_cast<nfds_t>(count), -1) < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       break;
     }
     for (int k = 0; k < count; ++k) {
-      if (fds[k].revents == 0) continue;
+      if (fds[k].revents == 0)
+        continue;
       const int fd = fds[k].fd;
       if (fd == in_fd) {
         std::size_t size = input.size() - sent;
@@ -118,7 +131,8 @@ RunResult RunProgram(const std::string& path, const std::string& input,
           size = options.input_chunk;
         }
         const ssize_t put = write(in_fd, input.data() + sent, size);
-        if (put > 0) sent += static_cast<std::size_t>(put);
+        if (put > 0)
+          sent += static_cast<std::size_t>(put);
         if ((put < 0 && errno != EAGAIN) || sent == input.size()) {
           close(in_fd);
           in_fd = -1;
@@ -129,13 +143,14 @@ RunResult RunProgram(const std::string& path, const std::string& input,
       }
       std::size_t want = sizeof buffer;
       if (fd == out_fd && options.close_output_after >= 0) {
-        want = std::min(want, static_cast<std::size_t>(options.close_output_after) -
-                                  result.out.size());
+        want = std::min(want,
+                        static_cast<std::size_t>(options.close_output_after) -
+                            result.out.size());
       }
       const ssize_t got = want > 0 ? read(fd, buffer, want) : 0;
       if (got > 0) {
-        (fd == out_fd ? result.out : result.err).append(buffer,
-                                                        static_cast<std::size_t>(got));
+        (fd == out_fd ? result.out : result.err)
+            .append(buffer, static_cast<std::size_t>(got));
       }
       if (got <= 0) {
         close(fd);
@@ -146,7 +161,8 @@ RunResult RunProgram(const std::string& path, const std::string& input,
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
 

@@ -1,5 +1,9 @@
 #include "wheeldec/decrypt.h"
 
+#ifdef __x86_64__
+#include <tmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -13,11 +17,15 @@ namespace {
 // up, then the arithmetic runs over the whole block in vector lanes.
 constexpr std::size_t kBlock = 64;
 
-bool PassesThrough(frame::CharCode c) { return c == u' ' || c == u'\r' || c == u'\n'; }
+bool PassesThrough(frame::CharCode c) {
+  return c == u' ' || c == u'\r' || c == u'\n';
+}
 
 std::uint16_t Shift(frame::CharCode k) {
-  if (k >= u'A' && k <= u'Z') return static_cast<std::uint16_t>(k - u'A');
-  if (k >= u'a' && k <= u'z') return static_cast<std::uint16_t>(k - u'a');
+  if (k >= u'A' && k <= u'Z')
+    return static_cast<std::uint16_t>(k - u'A');
+  if (k >= u'a' && k <= u'z')
+    return static_cast<std::uint16_t>(k - u'a');
   return 0;
 }
 
@@ -31,9 +39,75 @@ frame::CharCode DecryptCode(std::uint16_t c, std::uint16_t shift) {
   return static_cast<frame::CharCode>(r + (wraps ? 26 : 0));
 }
 
+// The key positions of codes that follow each other depend on how many of
+// them pass through, a running count. Here the running count of 16 codes
+// comes from a prefix sum in byte lanes, and their shifts from one byte
+// shuffle of the shifts that follow the current key position.
+#ifdef __x86_64__
+__attribute__((target("ssse3"))) __m128i DecryptLanes(__m128i c,
+                                                      __m128i shift) {
+  const __m128i r = _mm_sub_epi16(c, shift);
+  const __m128i upper = _mm_cmpeq_epi16(
+      _mm_subs_epu16(_mm_sub_epi16(c, _mm_set1_epi16('A')), _mm_set1_epi16(25)),
+      _mm_setzero_si128());
+  const __m128i lower = _mm_cmpeq_epi16(
+      _mm_subs_epu16(_mm_sub_epi16(c, _mm_set1_epi16('a')), _mm_set1_epi16(25)),
+      _mm_setzero_si128());
+  // Under a letter's mask r is a small positive number, so signed
+  // comparisons serve.
+  const __m128i wraps = _mm_or_si128(
+      _mm_and_si128(upper, _mm_cmplt_epi16(r, _mm_set1_epi16('A'))),
+      _mm_and_si128(lower, _mm_cmplt_epi16(r, _mm_set1_epi16('a'))));
+  return _mm_add_epi16(r, _mm_and_si128(wraps, _mm_set1_epi16(26)));
+}
+
+__attribute__((target("ssse3"))) __m128i PassMask(__m128i c) {
+  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16(' ')),
+                                   _mm_cmpeq_epi16(c, _mm_set1_epi16('\r'))),
+                      _mm_cmpeq_epi16(c, _mm_set1_epi16('\n')));
+}
+
+// Decrypts whole groups of 16 codes; returns how many codes it did.
+// `shifts` runs on 16 past the key, `reduced[x]` is x modulo its length.
+__attribute__((target("ssse3"))) std::size_t DecryptGroups(
+    frame::CharCode* code, std::size_t size, const std::uint8_t* shifts,
+    const std::size_t* reduced, std::size_t& key_pos) {
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t done = 0;
+  for (; done + 16 <= size; done += 16) {
+    auto* at = reinterpret_cast<__m128i*>(code + done);
+    const __m128i low = _mm_loadu_si128(at);
+    const __m128i high = _mm_loadu_si128(at + 1);
+    const __m128i pass = _mm_packs_epi16(PassMask(low), PassMask(high));
+    const __m128i taken = _mm_andnot_si128(pass, _mm_set1_epi8(1));
+    __m128i count = _mm_add_epi8(taken, _mm_slli_si128(taken, 1));
+    count = _mm_add_epi8(count, _mm_slli_si128(count, 2));
+    count = _mm_add_epi8(count, _mm_slli_si128(count, 4));
+    count = _mm_add_epi8(count, _mm_slli_si128(count, 8));
+    const __m128i before = _mm_sub_epi8(count, taken);
+    const __m128i ahead =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(shifts + key_pos));
+    const __m128i shift =
+        _mm_andnot_si128(pass, _mm_shuffle_epi8(ahead, before));
+    _mm_storeu_si128(at, DecryptLanes(low, _mm_unpacklo_epi8(shift, zero)));
+    _mm_storeu_si128(at + 1,
+                     DecryptLanes(high, _mm_unpackhi_epi8(shift, zero)));
+    key_pos =
+        reduced[key_pos +
+                (static_cast<unsigned>(_mm_extract_epi16(count, 7)) >> 8)];
+  }
+  return done;
+}
+
+bool HasSsse3() {
+  return __builtin_cpu_supports("ssse3");
+}
+#endif
+
 }  // namespace
 
-frame::TextLine CasePreservingDecrypt(frame::TextLine text, frame::TextView key) {
+frame::TextLine CasePreservingDecrypt(frame::TextLine text,
+                                      frame::TextView key) {
   if (key.empty()) {
     if (!std::all_of(text.begin(), text.end(), PassesThrough)) {
       throw frame::EDivByZero();
@@ -51,6 +125,19 @@ frame::TextLine CasePreservingDecrypt(frame::TextLine text, frame::TextView key)
   frame::CharCode* code = text.data();
   std::size_t left = text.size();
   std::size_t key_pos = 0;
+#ifdef __x86_64__
+  if (HasSsse3() && left >= 16) {
+    const std::vector<std::uint8_t> byte_shifts(shifts.begin(), shifts.end());
+    std::vector<std::size_t> reduced(key_length + 17);
+    for (std::size_t x = 0; x < reduced.size(); ++x) {
+      reduced[x] = x % key_length;
+    }
+    const std::size_t done =
+        DecryptGroups(code, left, byte_shifts.data(), reduced.data(), key_pos);
+    code += done;
+    left -= done;
+  }
+#endif
   std::uint16_t block_shift[kBlock];
   while (left > 0) {
     const std::size_t size = std::min(left, kBlock);

@@ -13,7 +13,8 @@ namespace wheeldec {
 // key letter of either case shifts by its place in the alphabet, any other
 // key character by 0, and each takes its turn. Raises EDivByZero when `key`
 // is empty and `text` holds a code to shift.
-frame::TextLine CasePreservingDecrypt(frame::TextLine text, frame::TextView key);
+frame::TextLine CasePreservingDecrypt(frame::TextLine text,
+                                      frame::TextView key);
 
 }  // namespace wheeldec
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "frame/errors.h"
 
 namespace wheeldec {
@@ -27,7 +30,8 @@ TEST(CasePreservingDecryptTest, SubtractsTheKeyCodeByCode) {
       {"key code 353 shifts by 0", u"q", u"\u0161", u"q"},
       {"key is not lower-cased for codes beyond", u"a", u"\u0141", u"a"},
       {"empty text", u"", u"abc", u""},
-      {"blanks and breaks only, empty key", u"  \r\n \r\n", u"", u"  \r\n \r\n"},
+      {"blanks and breaks only, empty key", u"  \r\n \r\n", u"",
+       u"  \r\n \r\n"},
       {"empty text, empty key", u"", u"", u""},
   };
   for (const auto& c : cases) {
@@ -35,6 +39,55 @@ TEST(CasePreservingDecryptTest, SubtractsTheKeyCodeByCode) {
     EXPECT_EQ(CasePreservingDecrypt(c.text, c.key), c.want);
   }
   EXPECT_THROW(CasePreservingDecrypt(u" a", u""), frame::EDivByZero);
+}
+
+// The rule written out plainly, one code at a time.
+frame::TextLine ReferenceDecrypt(const frame::TextLine& text,
+                                 const frame::TextLine& key) {
+  frame::TextLine out;
+  std::size_t key_pos = 0;
+  for (const frame::CharCode c : text) {
+    if (c == 32 || c == 13 || c == 10) {
+      out.push_back(c);
+      continue;
+    }
+    const frame::CharCode k = key[key_pos];
+    const int shift = k >= 65 && k <= 90    ? k - 65
+                      : k >= 97 && k <= 122 ? k - 97
+                                            : 0;
+    int r = (c - shift + 65536) % 65536;
+    if (c >= 65 && c <= 90 && r < 65)
+      r += 26;
+    if (c >= 97 && c <= 122 && r < 97)
+      r += 26;
+    out.push_back(static_cast<frame::CharCode>(r));
+    key_pos = (key_pos + 1) % key.size();
+  }
+  return out;
+}
+
+TEST(CasePreservingDecryptTest, LongTextsMatchThePlainRule) {
+  std::mt19937 random(5);
+  const frame::CharCode kCodes[] = {u' ', u'\r', u'\n', u'A',   u'Z',  u'a',
+                                    u'z', u'm',  u'M',  u'0',   u'\t', u',',
+                                    0,    0x7F,  0xE9,  0x8000, 0xFFFF};
+  for (int round = 0; round < 300; ++round) {
+    frame::TextLine text, key;
+    const std::size_t size = random() % 2000;
+    for (std::size_t i = 0; i < size; ++i) {
+      text.push_back(random() % 3 == 0
+                         ? kCodes[random() % std::size(kCodes)]
+                         : static_cast<frame::CharCode>(random() % 128));
+    }
+    const std::size_t key_size = 1 + random() % 40;
+    for (std::size_t i = 0; i < key_size; ++i) {
+      key.push_back(random() % 4 == 0
+                        ? static_cast<frame::CharCode>(random())
+                        : static_cast<frame::CharCode>(u'A' + random() % 58));
+    }
+    ASSERT_EQ(CasePreservingDecrypt(text, key), ReferenceDecrypt(text, key))
+        << round;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "frame/run.h"
 #include "wheeldec/dialogue.h"
 
-int main() { frame::RunDialogue("wheeldec", wheeldec::Dialogue); }
+int main() {
+  frame::RunDialogue("wheeldec", wheeldec::Dialogue);
+}
