@@ -243,5 +243,136 @@ TEST(WheeldecTest, Dialogue) {
   }
 }
 
+// The console failures every program must survive.
+struct ProgramCase {
+  const char* name;
+  std::string first_prompt;  // banner and first prompt
+  std::string input, out;    // a short, complete dialogue
+  std::string oom_head;      // written before a line too long for memory
+  std::string (*oom_input)(const std::string& long_line);
+};
+
+const ProgramCase kPrograms[] = {
+    {"shiftenc", "-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n",
+     "lemon\r\nattackatdawn\r\n", kShiftencHead + "lxfopvefrnhr\r\n",
+     "-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\nZadejte "
+     "plaintext:\r\n",
+     [](const std::string& line) { return "b\n" + line + "\n"; }},
+    {"cribscan",
+     "-- Desifrovator Viegenrovy sifry --\r\n"
+     "Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n",
+     "abc\r\nbcd\r\n",
+     kCribscanHead + "0: bbb\r\n1: cc\r\n2: d\r\nMozne realne klice:\r\n"
+                     "Delka klice = 2:\r\n0: bbb\r\n",
+     "-- Desifrovator Viegenrovy sifry --\r\n"
+     "Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\nZadejte "
+     "zasifrovany text:\r\n",
+     [](const std::string& line) { return "abc\n" + line + "\n"; }},
+    {"wheeldec", "-- Desifrovator Albertiho sifry --\r\nKey:?\r\n",
+     "lemon\r\nLXFOPV EFRNHR\r\n\r\n\r\n",
+     kWheeldecHead + "ATTACK ATDAWN\r\n\r\n",
+     "-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\n",
+     [](const std::string& line) { return "b\n" + line + "\n\n"; }},
+};
+
+class ConsoleFailureTest : public ::testing::TestWithParam<ProgramCase> {
+ protected:
+  RunResult Run(const std::string& input, const RunOptions& options = {}) {
+    return RunProgram(ProgramPath(GetParam().name), input, options);
+  }
+  std::string Name() const { return GetParam().name; }
+};
+
+TEST_P(ConsoleFailureTest, CompletesItsDialogue) {
+  ExpectRun(Run(GetParam().input), {GetParam().out, "", 0});
+}
+
+TEST_P(ConsoleFailureTest, ClosedInputIsTheErrorLine) {
+  RunOptions options;
+  options.input = Stream::kClosed;
+  ExpectRun(
+      Run("", options),
+      {GetParam().first_prompt + "EInOutError: I/O error 104\r\n", "", 0});
+}
+
+TEST_P(ConsoleFailureTest, DirectoryAsInputIsTheErrorLine) {
+  RunOptions options;
+  options.input = Stream::kDirectory;
+  ExpectRun(
+      Run("", options),
+      {GetParam().first_prompt + "EInOutError: File access denied\r\n", "", 0});
+}
+
+TEST_P(ConsoleFailureTest, ClosedOutputIsReportedOnStandardError) {
+  RunOptions options;
+  options.output = Stream::kClosed;
+  ExpectRun(Run(GetParam().input, options),
+            {"", Name() + ": EInOutError: I/O error 105\n", 1});
+}
+
+TEST_P(ConsoleFailureTest, FullDiskAtTheEndIsReportedOnStandardError) {
+  RunOptions options;
+  options.output = Stream::kDevFull;
+  ExpectRun(Run(GetParam().input, options),
+            {"", Name() + ": EInOutError: Disk full\n", 1});
+}
+
+TEST_P(ConsoleFailureTest, TrickledNonBlockingInputGivesTheSameDialogue) {
+  RunOptions options;
+  options.nonblocking_input = true;
+  options.input_chunk = 1;  // every CR and its LF arrive apart
+  ExpectRun(Run(GetParam().input, options), {GetParam().out, "", 0});
+}
+
+TEST_P(ConsoleFailureTest, MemoryExhaustionIsTheErrorLine) {
+#ifdef CIPHERS_SANITIZE
+  GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
+#else
+  RunOptions options;
+  options.address_space_limit = 64L << 20;
+  ExpectRun(Run(GetParam().oom_input(std::string(96 << 20, 'q')), options),
+            {GetParam().oom_head + "EOutOfMemory: Out of memory\r\n", "", 0});
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, ConsoleFailureTest,
+                         ::testing::ValuesIn(kPrograms),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+TEST(HugeInputTest, LineOf256MiBKeepsItsLength) {
+  const std::string line(256 << 20, 'a');
+  const RunResult shifted =
+      RunProgram(ProgramPath("shiftenc"), "b\n" + line + "\n");
+  EXPECT_EQ(shifted.status, 0);
+  EXPECT_EQ(shifted.err, "");
+  ASSERT_EQ(shifted.out.size(), kShiftencHead.size() + line.size() + 2);
+  EXPECT_EQ(shifted.out.compare(kShiftencHead.size(), line.size(),
+                                std::string(line.size(), 'b')),
+            0);
+
+  const RunResult decrypted =
+      RunProgram(ProgramPath("wheeldec"), "b\n" + line + "\n\n");
+  EXPECT_EQ(decrypted.status, 0);
+  EXPECT_EQ(decrypted.err, "");
+  ASSERT_EQ(decrypted.out.size(), kWheeldecHead.size() + line.size() + 4);
+  EXPECT_EQ(decrypted.out.compare(kWheeldecHead.size(), line.size(),
+                                  std::string(line.size(), 'z')),
+            0);
+}
+
+TEST(HugeInputTest, MillionLinesThroughWheeldec) {
+  std::string input = "a\n", want = kWheeldecHead;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::string line = "Line " + std::to_string(i);
+    input += line + "\n";
+    want += line + "\r\n";
+  }
+  input += "\n";
+  want += "\r\n";
+  ExpectRun(RunProgram(ProgramPath("wheeldec"), input), {want, "", 0});
+}
+
 }  // namespace
 }  // namespace tests
