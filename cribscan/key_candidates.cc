@@ -1,10 +1,10 @@
 #include "cribscan/key_candidates.h"
 
-#include <algorithm>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+#include <algorithm>
 
 namespace cribscan {
 namespace {

@@ -26,12 +26,24 @@ void ExpectRun(const RunResult& got, const Expected& want) {
   EXPECT_EQ(got.status, want.status);
 }
 
+// A dialogue that completes: its whole output, nothing on standard error,
+// status 0.
+struct DialogueCase {
+  const char* name;
+  std::string input;
+  std::string out;
+};
+
+template <std::size_t N>
+void ExpectDialogues(const char* program, const DialogueCase (&cases)[N]) {
+  for (const DialogueCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRun(RunProgram(ProgramPath(program), c.input), {c.out, "", 0});
+  }
+}
+
 TEST(ShiftencTest, Dialogue) {
-  const struct {
-    const char* name;
-    std::string input;
-    std::string out;
-  } cases[] = {
+  const DialogueCase cases[] = {
       {"worked example", "lemon\nattackatdawn\n",
        kShiftencHead + "lxfopvefrnhr\r\n"},
       {"CR LF input and capitals", "LEMON\r\nATTACK AT DAWN\r\n",
@@ -49,10 +61,7 @@ TEST(ShiftencTest, Dialogue) {
        "a\n",
        kShiftencHead + "\xEF\xBF\xBD\xEF\xBF\xA1\r\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectRun(RunProgram(ProgramPath("shiftenc"), c.input), {c.out, "", 0});
-  }
+  ExpectDialogues("shiftenc", cases);
 }
 
 TEST(ShiftencTest, ArgumentsAreIgnored) {
@@ -128,11 +137,7 @@ const std::string kCribscanHead =
     "Mozne klice:\r\n";
 
 TEST(CribscanTest, Report) {
-  const struct {
-    const char* name;
-    std::string input;
-    std::string out;
-  } cases[] = {
+  const DialogueCase cases[] = {
       // "apple" stands from position 3 of "myapple", encrypted under "kt".
       {"worked example", "apple\nwrkizeo\n",
        kCribscanHead +
@@ -180,10 +185,7 @@ TEST(CribscanTest, Report) {
       {"blank and non-ASCII codes", "a \n \xC5\xA1\n",
        kCribscanHead + "0: :\xC2\x88\r\n1: a\r\nMozne realne klice:\r\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectRun(RunProgram(ProgramPath("cribscan"), c.input), {c.out, "", 0});
-  }
+  ExpectDialogues("cribscan", cases);
 }
 
 // A report far larger than the output buffer, so that writes happen while
@@ -215,11 +217,7 @@ const std::string kWheeldecHead =
     "-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\noutput:\r\n";
 
 TEST(WheeldecTest, Dialogue) {
-  const struct {
-    const char* name;
-    std::string input;
-    std::string out;
-  } cases[] = {
+  const DialogueCase cases[] = {
       {"worked example", "lemon\nLXFOPV EFRNHR\n\n\n",
        kWheeldecHead + "ATTACK ATDAWN\r\n\r\n"},
       {"two lines, the key running on", "bcd\nbc\nDe\n\n\n",
@@ -237,10 +235,7 @@ TEST(WheeldecTest, Dialogue) {
       {"tab and non-ASCII", "z\n\t\xC3\xA9\n\n",
        kWheeldecHead + "\xEF\xBF\xB0\xC3\x90\r\n\r\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectRun(RunProgram(ProgramPath("wheeldec"), c.input), {c.out, "", 0});
-  }
+  ExpectDialogues("wheeldec", cases);
 }
 
 // The console failures every program must survive.
