@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/run_program.h"
@@ -269,6 +270,8 @@ const ProgramCase kPrograms[] = {
      "-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\n",
      [](const std::string& line) { return "b\n" + line + "\n\n"; }},
 };
+
+void PrintTo(const ProgramCase& program, std::ostream* out) { *out << program.name; }
 
 class ConsoleFailureTest : public ::testing::TestWithParam<ProgramCase> {
  protected:
