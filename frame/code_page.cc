@@ -56,9 +56,7 @@ class Utf8CodePage final : public CodePage {
   void Decode(std::string_view bytes, TextLine& out) const override {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    const std::size_t start = out.size();
-    out.resize(start + n);  // never more codes than bytes
-    CharCode* o = out.data() + start;
+    CharCode* o = out.AppendUninitialized(n);  // never more codes than bytes
     std::size_t i = 0;
     while (i < n) {
       const std::size_t run = WidenAsciiRun(in + i, n - i, o);
@@ -197,9 +195,7 @@ class SingleByteCodePage final : public CodePage {
   }
 
   void Decode(std::string_view bytes, TextLine& out) const override {
-    const std::size_t start = out.size();
-    out.resize(start + bytes.size());
-    CharCode* o = out.data() + start;
+    CharCode* o = out.AppendUninitialized(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       o[i] = decode_[static_cast<unsigned char>(bytes[i])];
     }

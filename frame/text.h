@@ -73,6 +73,13 @@ class TextLine {
   void reserve(size_type capacity);
   // New codes are 0, or `code`.
   void resize(size_type size, CharCode code = 0);
+  // Adds `count` codes of no particular value at the end and returns where
+  // they start, for a decoder to write in place of a fill.
+  CharCode* AppendUninitialized(size_type count) {
+    if (size_ + count > capacity_) Grow(size_ + count);
+    size_ += count;
+    return data_ + size_ - count;
+  }
   void clear() noexcept { size_ = 0; }
   void push_back(CharCode code) {
     if (size_ == capacity_)
