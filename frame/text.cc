@@ -39,8 +39,9 @@ void TextLine::Grow(size_type wanted) {
 }
 
 void TextLine::resize(size_type size, CharCode code) {
-  if (size > capacity_)
-    reserve(size);
+  if (size > capacity_) {
+    Grow(size);
+  }
   if (size > size_)
     std::fill(data_ + size_, data_ + size, code);
   size_ = size;
