@@ -85,11 +85,12 @@ void SkipRestOfInputLine() {
   }
 }
 
-// Decodes a line's bytes as they arrive. Only a tail the code page cannot
-// decode yet is held back as bytes.
+// Decodes a line's bytes as they arrive, onto the end of `codes`. Only a
+// tail the code page cannot decode yet is held back as bytes.
 class LineAssembler {
  public:
-  explicit LineAssembler(const CodePage& code_page) : code_page_(code_page) {}
+  LineAssembler(const CodePage& code_page, TextLine& codes)
+      : code_page_(code_page), codes_(codes) {}
 
   void Add(const char* bytes, std::size_t size) {
     if (size == 0)
@@ -107,10 +108,9 @@ class LineAssembler {
     }
   }
 
-  TextLine Finish() {
+  void Finish() {
     Decode(held_);
     held_.clear();
-    return std::move(codes_);
   }
 
  private:
@@ -120,7 +120,7 @@ class LineAssembler {
   }
 
   const CodePage& code_page_;
-  TextLine codes_;
+  TextLine& codes_;
   std::string held_;
 };
 
@@ -297,7 +297,8 @@ const CodePage& ConsoleCodePage() {
   return *console.code_page;
 }
 
-TextLine ReadLine() {
+void ReadLineInto(TextLine& text) {
+  const std::size_t start = text.size();
   // The common case: the whole line already delivered, with no CR or end
   // mark in it, is decoded straight from the input buffer.
   if (console.input_open && console.input_pos < console.input_end) {
@@ -308,19 +309,26 @@ TextLine ReadLine() {
       const auto run =
           static_cast<std::size_t>(static_cast<const char*>(lf) - at);
       if (FindEither(at, run, kCr, kEndMark) == run) {
-        TextLine text;
         console.code_page->Decode(std::string_view(at, run), text);
         console.input_pos += run + 1;
-        return text;
+        return;
       }
     }
   }
-  LineAssembler line(*console.code_page);
+  LineAssembler line(*console.code_page, text);
   if (OpenInput()) {
     CollectLine(line);
   }
-  TextLine text = line.Finish();
+  line.Finish();
+  if (console.pending_failure != 0) {
+    text.resize(start);  // the partial line is lost with the call
+  }
   IoCheck();
+}
+
+TextLine ReadLine() {
+  TextLine text;
+  ReadLineInto(text);
   return text;
 }
 

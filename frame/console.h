@@ -32,6 +32,10 @@ const CodePage& ConsoleCodePage();
 // standard input cannot be opened (104) or a read fails.
 TextLine ReadLine();
 
+// ReadLine, with the line appended to `text` rather than returned; on a
+// failure `text` is left as it was.
+void ReadLineInto(TextLine& text);
+
 // One piece of an output line: text, a decimal number or a single code.
 class Piece {
  public:

@@ -149,6 +149,24 @@ TEST_F(ConsoleTest, ReadFailureIsRaisedAndInputStaysOpen) {
   EXPECT_EQ(host_.input_open_checks, 1);
 }
 
+TEST_F(ConsoleTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
+  host_.reads.assign({std::string("ab\ncd\r"), std::string("\nef"), EIO});
+  TextLine text(u"<");
+  ReadLineInto(text);
+  ReadLineInto(text);
+  EXPECT_EQ(text, u"<abcd");
+  EXPECT_EQ(IoErrorOf([] {
+              TextLine partial(u"kept");
+              try {
+                ReadLineInto(partial);
+              } catch (const EInOutError&) {
+                EXPECT_EQ(partial, u"kept");
+                throw;
+              }
+            }),
+            30);
+}
+
 TEST_F(ConsoleTest, ClosedPipeWhileReadingIsTheEndOfInput) {
   for (int e : {EPIPE, ECONNRESET}) {
     InstallConsole(host_, *code_page_);

@@ -11,10 +11,12 @@ void Dialogue() {
   const frame::TextLine key = frame::ReadLine();
   frame::WriteLine(u"Input:?");
   // Each line keeps its own CR LF, so the result shows as the same lines.
+  // Lines are read straight onto the end of the text; an empty one ends it.
   frame::TextLine text;
-  for (frame::TextLine line = frame::ReadLine(); !line.empty();
-       line = frame::ReadLine()) {
-    text += line;
+  for (;;) {
+    const std::size_t before = text.size();
+    frame::ReadLineInto(text);
+    if (text.size() == before) break;
     text += u"\r\n";
   }
   frame::WriteLine(u"output:");
