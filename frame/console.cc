@@ -247,10 +247,24 @@ void AppendNumber(std::int32_t number) {
   // positive twin to overflow into.
   std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number)
                                        : static_cast<std::uint32_t>(number);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  static constexpr char kPairs[] =
+      "000102030405060708091011121314151617181920212223242526272829303132333435"
+      "36373839"
+      "404142434445464748495051525354555657585960616263646566676869707172737475"
+      "76777879"
+      "8081828384858687888990919293949596979899";
+  while (magnitude >= 100) {  // two digits a step
+    const std::uint32_t pair = magnitude % 100 * 2;
+    magnitude /= 100;
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
+  }
+  if (magnitude >= 10) {
+    *--p = kPairs[magnitude * 2 + 1];
+    *--p = kPairs[magnitude * 2];
+  } else {
+    *--p = static_cast<char>('0' + magnitude);
+  }
   if (number < 0)
     *--p = '-';
   const auto size = static_cast<std::size_t>(end - p);
@@ -332,14 +346,19 @@ TextLine ReadLine() {
   return text;
 }
 
-void WriteLinePieces(std::initializer_list<Piece> pieces) {
-  for (const Piece& piece : pieces) {
-    if (piece.IsNumber()) {
-      AppendNumber(piece.Number());
-    } else if (!console.output_open || !AppendShortAscii(piece.Text())) {
-      AppendText(piece.Text());
-    }
+namespace internal {
+
+void AppendPiece(TextView text) {
+  if (!console.output_open || !AppendShortAscii(text)) {
+    AppendText(text);
   }
+}
+
+void AppendPiece(std::int32_t number) {
+  AppendNumber(number);
+}
+
+void EndLine() {
   if (console.output_open && kOutputBufferSize - console.output_used >= 2) {
     console.output[console.output_used++] = kCr;
     console.output[console.output_used++] = kLf;
@@ -352,6 +371,8 @@ void WriteLinePieces(std::initializer_list<Piece> pieces) {
   }
   IoCheck();
 }
+
+}  // namespace internal
 
 void CloseConsole() {
   if (console.output_used > 0) {

@@ -5,7 +5,6 @@
 #define FRAME_CONSOLE_H_
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "frame/code_page.h"
 #include "frame/host.h"
@@ -36,35 +35,27 @@ TextLine ReadLine();
 // failure `text` is left as it was.
 void ReadLineInto(TextLine& text);
 
-// One piece of an output line: text, a decimal number or a single code.
-class Piece {
- public:
-  Piece(TextView text) : text_(text) {}  // NOLINT: pieces convert implicitly
-  Piece(std::int32_t number) : number_(number), is_number_(true) {}  // NOLINT
-  Piece(CharCode code) : code_(code), text_(&code_, 1) {}            // NOLINT
-  Piece(const Piece&) = delete;
-  Piece& operator=(const Piece&) = delete;
+namespace internal {
 
-  bool IsNumber() const { return is_number_; }
-  std::int32_t Number() const { return number_; }
-  TextView Text() const { return text_; }
+// The steps of WriteLine, one overload for each kind of piece.
+void AppendPiece(TextView text);
+void AppendPiece(std::int32_t number);  // in decimal
+inline void AppendPiece(CharCode code) {
+  AppendPiece(TextView(&code, 1));
+}
+void EndLine();
 
- private:
-  CharCode code_ = 0;
-  TextView text_;
-  std::int32_t number_ = 0;
-  bool is_number_ = false;
-};
+}  // namespace internal
 
-// Writes the pieces back to back, then CR LF. On a terminal the line is on
-// the screen when the call returns. Every piece and the line break are
-// handled even after a failure; the last failure is then raised as
-// EInOutError (105 when standard output cannot be opened).
-void WriteLinePieces(std::initializer_list<Piece> pieces);
-
+// Writes the pieces back to back, then CR LF. A piece is a text, a 32-bit
+// integer (in decimal) or a single code. On a terminal the line is on the
+// screen when the call returns. Every piece and the line break are handled
+// even after a failure; the last failure is then raised as EInOutError
+// (105 when standard output cannot be opened).
 template <typename... Pieces>
 void WriteLine(const Pieces&... pieces) {
-  WriteLinePieces({Piece(pieces)...});
+  (internal::AppendPiece(pieces), ...);
+  internal::EndLine();
 }
 
 // Writes out what is still buffered; the last call of the console. Raises

@@ -186,14 +186,15 @@ TEST_F(ConsoleTest, InputThatCannotBeOpenedRaises104AndIsTriedAgain) {
 }
 
 TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
-  WriteLine(u"n=", 0, u' ', -5, u' ', INT_MIN, u' ', INT_MAX);
+  WriteLine(u"n=", 0, u' ', -5, u' ', INT_MIN, u' ', INT_MAX, u' ', 7, u' ', 10,
+            u' ', 99, u' ', 100, u' ', -1000);
   WriteLine(TextLine());
   WriteLine(u"a\r\nb", u'\u0161', u"\xFFF0");
   EXPECT_TRUE(host_.writes.empty()) << "a pipe or file is written at the end";
   CloseConsole();
-  EXPECT_EQ(
-      host_.Written(),
-      "n=0 -5 -2147483648 2147483647\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n");
+  EXPECT_EQ(host_.Written(),
+            "n=0 -5 -2147483648 2147483647 7 10 99 100 "
+            "-1000\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n");
 }
 
 TEST_F(ConsoleTest, TerminalSeesEachLineWhenWriteLineReturns) {

@@ -76,7 +76,8 @@ class TextLine {
   // Adds `count` codes of no particular value at the end and returns where
   // they start, for a decoder to write in place of a fill.
   CharCode* AppendUninitialized(size_type count) {
-    if (size_ + count > capacity_) Grow(size_ + count);
+    if (size_ + count > capacity_)
+      Grow(size_ + count);
     size_ += count;
     return data_ + size_ - count;
   }

@@ -16,7 +16,8 @@ void Dialogue() {
   for (;;) {
     const std::size_t before = text.size();
     frame::ReadLineInto(text);
-    if (text.size() == before) break;
+    if (text.size() == before)
+      break;
     text += u"\r\n";
   }
   frame::WriteLine(u"output:");
