@@ -6,22 +6,27 @@
 
 namespace frame {
 
-std::size_t FindEither(const char* bytes, std::size_t size, char a, char b) {
+std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
+                    char c) {
   std::size_t i = 0;
 #ifdef __SSE2__
-  const __m128i want_a = _mm_set1_epi8(a), want_b = _mm_set1_epi8(b);
+  const __m128i want_a = _mm_set1_epi8(a), want_b = _mm_set1_epi8(b),
+                want_c = _mm_set1_epi8(c);
   for (; i + 16 <= size; i += 16) {
     const __m128i block =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(block, want_a), _mm_cmpeq_epi8(block, want_b)));
-    if (hits != 0)
+    const int hits = _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, want_a),
+                                  _mm_cmpeq_epi8(block, want_b)),
+                     _mm_cmpeq_epi8(block, want_c)));
+    if (hits != 0) {
       return i + static_cast<std::size_t>(
                      __builtin_ctz(static_cast<unsigned>(hits)));
+    }
   }
 #endif
   for (; i < size; ++i) {
-    if (bytes[i] == a || bytes[i] == b)
+    if (bytes[i] == a || bytes[i] == b || bytes[i] == c)
       return i;
   }
   return size;

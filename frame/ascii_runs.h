@@ -10,8 +10,10 @@
 
 namespace frame {
 
-// The offset of the first byte equal to `a` or `b` in `bytes`, or `size`.
-std::size_t FindEither(const char* bytes, std::size_t size, char a, char b);
+// The offset of the first byte equal to `a`, `b` or `c` in `bytes`, or
+// `size`.
+std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
+                    char c);
 
 // Widens the leading run of bytes below 128 into `out`; returns its length.
 std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,

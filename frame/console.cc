@@ -124,35 +124,32 @@ class LineAssembler {
   std::string held_;
 };
 
+// The offset of the next byte with a rule of its own, or `size`.
+std::size_t FindSpecial(const char* bytes, std::size_t size) {
+  return FindAny(bytes, size, kLf, kCr, kEndMark);
+}
+
 void CollectLine(LineAssembler& line) {
   while (InputLeft()) {
     const char* at = console.input + console.input_pos;
     const std::size_t left = console.input_end - console.input_pos;
-    const void* lf = std::memchr(at, kLf, left);
-    const std::size_t run =
-        lf != nullptr
-            ? static_cast<std::size_t>(static_cast<const char*>(lf) - at)
-            : left;
-    const std::size_t plain = FindEither(at, run, kCr, kEndMark);
+    const std::size_t plain = FindSpecial(at, left);
     line.Add(at, plain);
     console.input_pos += plain;
-    if (plain < run) {
-      const char special = at[plain];
-      ++console.input_pos;
-      if (special == kEndMark) {
-        SkipRestOfInputLine();
-        return;
-      }
-      // A CR: ends the line with an LF after it, else it is dropped.
-      if (!InputLeft())
-        return;
-      if (console.input[console.input_pos] == kLf) {
-        ++console.input_pos;
-        return;
-      }
+    if (plain == left)
       continue;
+    const char special = at[plain];
+    ++console.input_pos;
+    if (special == kLf)
+      return;
+    if (special == kEndMark) {
+      SkipRestOfInputLine();
+      return;
     }
-    if (lf != nullptr) {
+    // A CR: ends the line with an LF after it, else it is dropped.
+    if (!InputLeft())
+      return;
+    if (console.input[console.input_pos] == kLf) {
       ++console.input_pos;
       return;
     }
@@ -318,15 +315,11 @@ void ReadLineInto(TextLine& text) {
   if (console.input_open && console.input_pos < console.input_end) {
     const char* at = console.input + console.input_pos;
     const std::size_t left = console.input_end - console.input_pos;
-    const void* lf = std::memchr(at, kLf, left);
-    if (lf != nullptr) {
-      const auto run =
-          static_cast<std::size_t>(static_cast<const char*>(lf) - at);
-      if (FindEither(at, run, kCr, kEndMark) == run) {
-        console.code_page->Decode(std::string_view(at, run), text);
-        console.input_pos += run + 1;
-        return;
-      }
+    const std::size_t run = FindSpecial(at, left);
+    if (run < left && at[run] == kLf) {
+      console.code_page->Decode(std::string_view(at, run), text);
+      console.input_pos += run + 1;
+      return;
     }
   }
   LineAssembler line(*console.code_page, text);
