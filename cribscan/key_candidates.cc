@@ -70,7 +70,7 @@ void StringList::OwnStorage() {
     own->ends.reserve(count_);
     for (std::size_t i = 0; i < count_; ++i) {
       const frame::TextView entry = (*this)[i];
-      own->codes.insert(own->codes.end(), entry.begin(), entry.end());
+      own->codes.append(entry);
       own->PushEnd(own->codes.size());
     }
   }
@@ -80,7 +80,7 @@ void StringList::OwnStorage() {
 
 void StringList::Append(frame::TextView entry) {
   OwnStorage();
-  storage_->codes.insert(storage_->codes.end(), entry.begin(), entry.end());
+  storage_->codes.append(entry);
   storage_->PushEnd(storage_->codes.size());
   ++count_;
 }

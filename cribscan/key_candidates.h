@@ -76,14 +76,13 @@ class StringList {
         storage.PushEnd(end);
       }
     }
-    storage.codes.resize(end);
     count_ += count;
-    return storage.codes.data() + start;
+    return storage.codes.AppendUninitialized(end - start);
   }
 
  private:
   struct Storage {
-    frame::LargeVector<frame::CharCode> codes;
+    frame::TextLine codes;  // grows in place, filled by the caller
     // Low 32 bits of each entry's end offset; `wraps` lists the entries
     // whose end passed another multiple of 2^32, in order.
     frame::LargeVector<std::uint32_t> ends;
