@@ -232,9 +232,9 @@ class LocaleCodePageTest : public ::testing::Test {
     directory_ = std::filesystem::temp_directory_path() /
                  ("code_page_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(directory_);
-    for (const char* spec :
+    for (const char* locale :
          {"cs_CZ ISO-8859-2", "cs_CZ CP1250", "ja_JP EUC-JP"}) {
-      const std::string s(spec);
+      const std::string s(locale);
       const std::string input = s.substr(0, s.find(' '));
       const std::string charmap = s.substr(s.find(' ') + 1);
       const std::string command =

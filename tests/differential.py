@@ -39,8 +39,8 @@ def main():
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
     passed = failed = 0
-    for spec in args.programs:
-        name, path = spec.split("=", 1)
+    for argument in args.programs:
+        name, path = argument.split("=", 1)
         model = reference_model.PROGRAMS[name]
         rng = random.Random("%s-%d" % (name, args.seed))
         for case in range(args.count):

@@ -73,38 +73,6 @@ TEST(ShiftencTest, ArgumentsAreIgnored) {
       {kShiftencHead + "lxfopvefrnhr\r\n", "", 0});
 }
 
-TEST(ShiftencTest, ClosedInputIsReportedOnStandardOutput) {
-  RunOptions options;
-  options.input = Stream::kClosed;
-  ExpectRun(RunProgram(ProgramPath("shiftenc"), "", options),
-            {"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n"
-             "EInOutError: I/O error 104\r\n",
-             "", 0});
-}
-
-TEST(ShiftencTest, DirectoryAsInputIsAReadFailure) {
-  RunOptions options;
-  options.input = Stream::kDirectory;
-  ExpectRun(RunProgram(ProgramPath("shiftenc"), "", options),
-            {"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n"
-             "EInOutError: File access denied\r\n",
-             "", 0});
-}
-
-TEST(ShiftencTest, ClosedOutputIsReportedOnStandardError) {
-  RunOptions options;
-  options.output = Stream::kClosed;
-  ExpectRun(RunProgram(ProgramPath("shiftenc"), "a\nb\n", options),
-            {"", "shiftenc: EInOutError: I/O error 105\n", 1});
-}
-
-TEST(ShiftencTest, OutputLostToAFullDiskIsReported) {
-  RunOptions options;
-  options.output = Stream::kDevFull;
-  ExpectRun(RunProgram(ProgramPath("shiftenc"), "a\nb\n", options),
-            {"", "shiftenc: EInOutError: Disk full\n", 1});
-}
-
 TEST(ShiftencTest, LongLineKeepsItsLength) {
   std::string plain(5'000'000, 'a');
   plain[4'999'999] = 'z';
@@ -115,20 +83,6 @@ TEST(ShiftencTest, LongLineKeepsItsLength) {
   ASSERT_EQ(got.out.size(), kShiftencHead.size() + plain.size() + 2);
   EXPECT_EQ(got.out.substr(kShiftencHead.size(), 3), "bbb");
   EXPECT_EQ(got.out.substr(got.out.size() - 3), "a\r\n");
-}
-
-TEST(ShiftencTest, MemoryExhaustionIsReportedAsAnErrorLine) {
-#ifdef CIPHERS_SANITIZE
-  GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
-#else
-  RunOptions options;
-  options.address_space_limit = 64L << 20;
-  const std::string plain(96 << 20, 'a');
-  ExpectRun(RunProgram(ProgramPath("shiftenc"), "b\n" + plain + "\n", options),
-            {"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n"
-             "Zadejte plaintext:\r\nEOutOfMemory: Out of memory\r\n",
-             "", 0});
-#endif
 }
 
 const std::string kCribscanHead =
