@@ -24,31 +24,27 @@ void Dialogue() {
   frame::TextLine ciphertext = frame::ReadLine();
   const StringList candidates = KeyCandidates(word, std::move(ciphertext));
 
+  // One pass lists the candidates, keeps the full-length ones and notes
+  // their periods, so that the long list is read only once.
+  const std::int32_t word_length = Number(word.size());
+  StringList kept;
+  PeriodTable periods(word_length - 1, candidates.Count());
   frame::WriteLine(u"Mozne klice:");
   std::size_t v = 0;
   for (const frame::TextView candidate : candidates) {
-    frame::WriteLine(Number(v++), u": ", candidate);
+    frame::WriteLine(Number(v), u": ", candidate);
+    if (candidate.size() == word.size()) {
+      kept.AppendFrom(candidates, v);
+      periods.Add(candidate);
+    }
+    ++v;
   }
   frame::WriteLine(u"Mozne realne klice:");
-
-  StringList kept;
-  std::size_t i = 0;
-  for (const frame::TextView candidate : candidates) {
-    if (candidate.size() == word.size()) {
-      kept.AppendFrom(candidates, i);
-    }
-    ++i;
-  }
-  const std::int32_t word_length = Number(word.size());
   for (std::int32_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
-    v = 0;
-    for (const frame::TextView entry : kept) {
-      if (IsPeriodic(n, entry)) {
-        frame::WriteLine(Number(v), u": ", entry);
-      }
-      ++v;
-    }
+    periods.ForEachWithPeriod(n, [&kept](std::size_t k) {
+      frame::WriteLine(Number(k), u": ", kept[k]);
+    });
   }
 }
 

@@ -116,26 +116,27 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const auto size_at = [m, length](std::size_t i) {
     return std::min(m, length - i);
   };
-  frame::CharCode* out = list.AppendEntries(length, size_at);
-  // The word's low bytes in fixed-width pieces, padded, so that the inner
-  // loop has a constant trip count and the compiler vectorises it.
+  // Whole blocks of key letters are stored as they are, the slack taking
+  // what runs past the last entry.
+  frame::CharCode* out = list.AppendEntries(length, size_at, kLanes);
+  // The word's low bytes in fixed-width pieces, padded, so that every block
+  // is made the same way.
   const std::size_t pieces = (m + kLanes - 1) / kLanes;
   std::vector<std::uint8_t> padded(pieces * kLanes, 0);
   std::copy(w.begin(), w.end(), padded.begin());
-  frame::CharCode lanes[kLanes];
   for (std::size_t i = 0; i < length; ++i) {
     const std::size_t size = size_at(i);
+    // A block's codes past the entry's end belong to the entries after it,
+    // which are made later and overwrite them.
     for (std::size_t j = 0; j < size; j += kLanes) {
-      const std::size_t count = std::min(kLanes, size - j);
       if (i + j + kLanes <= length) {
-        KeyLetters(t.data() + i + j, padded.data() + j, lanes);
+        KeyLetters(t.data() + i + j, padded.data() + j, out + j);
       } else {
-        for (std::size_t k = 0; k < count; ++k) {
-          lanes[k] = static_cast<frame::CharCode>(
-              'a' + KeyDifference(t[i + j + k], w[j + k]));
+        for (std::size_t k = j; k < size; ++k) {
+          out[k] =
+              static_cast<frame::CharCode>('a' + KeyDifference(t[i + k], w[k]));
         }
       }
-      std::copy_n(lanes, count, out + j);
     }
     out += size;
   }

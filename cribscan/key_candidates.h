@@ -55,9 +55,11 @@ class StringList {
   void AppendFrom(const StringList& source, std::size_t index);
 
   // Appends `count` entries, entry k of them `length_of(k)` codes long,
-  // and returns their codes, back to back, to be filled in.
+  // and returns their codes, back to back, to be filled in. `slack` more
+  // codes after them may be written to as scratch.
   template <typename LengthOf>
-  frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of) {
+  frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of,
+                                 std::size_t slack = 0) {
     OwnStorage();
     Storage& storage = *storage_;
     const std::size_t start = storage.codes.size();
@@ -77,6 +79,7 @@ class StringList {
       }
     }
     count_ += count;
+    storage.codes.reserve(end + slack);
     return storage.codes.AppendUninitialized(end - start);
   }
 

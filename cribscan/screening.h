@@ -4,7 +4,10 @@
 #define CRIBSCAN_SCREENING_H_
 
 #include <cstdint>
+#include <cstring>
 
+#include "cribscan/key_candidates.h"
+#include "frame/large_blocks.h"
 #include "frame/text.h"
 
 namespace cribscan {
@@ -23,6 +26,58 @@ inline bool IsPeriodic(std::int32_t n, frame::TextView s) {
   }
   return true;
 }
+
+// Which periods from 2 to a longest one each of a row of entries repeats
+// with, so that the entries need to be read only once for all periods.
+class PeriodTable {
+ public:
+  // `expected_count`: how many entries are likely to be added.
+  PeriodTable(std::int32_t longest_period, std::size_t expected_count);
+
+  // Notes the periods of the next entry.
+  void Add(frame::TextView entry) {
+    const std::size_t row = bits_.size();
+    bits_.resize(row + stride_);
+    ++count_;
+    if (stride_ > 0)
+      MarkPeriods(entry, bits_.data() + row);
+  }
+
+  // Calls `found(v)` for each entry v, in order, with IsPeriodic(n, entry);
+  // n is from 2 to the longest period.
+  template <typename Found>
+  void ForEachWithPeriod(std::int32_t n, Found found) const {
+    const std::size_t bit = static_cast<std::size_t>(n - 2);
+    const std::uint8_t* at = bits_.data() + bit / 8;
+    const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
+    std::size_t v = 0;
+    if (stride_ == 1) {  // the usual case: skip eight entries at a time
+      const std::uint64_t masks = 0x0101010101010101u * mask;
+      for (; v + 8 <= count_; v += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, at + v, sizeof eight);
+        if ((eight & masks) == 0)
+          continue;
+        for (std::size_t k = v; k < v + 8; ++k) {
+          if (at[k] & mask)
+            found(k);
+        }
+      }
+    }
+    for (; v < count_; ++v) {
+      if (at[v * stride_] & mask)
+        found(v);
+    }
+  }
+
+ private:
+  void MarkPeriods(frame::TextView entry, std::uint8_t* row) const;
+
+  std::size_t longest_;
+  std::size_t stride_;  // bytes of bits per entry
+  std::size_t count_ = 0;
+  frame::LargeVector<std::uint8_t> bits_;
+};
 
 }  // namespace cribscan
 

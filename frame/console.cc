@@ -1,6 +1,11 @@
 #include "frame/console.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -236,20 +241,16 @@ void AppendBytes(const char* bytes, std::size_t size) {
   }
 }
 
-void AppendNumber(std::int32_t number) {
-  char digits[12];
-  char* end = digits + sizeof digits;
-  char* p = end;
-  // Counted in the unsigned range, so the most negative value has no
-  // positive twin to overflow into.
-  std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number)
-                                       : static_cast<std::uint32_t>(number);
+// The decimal digits of `magnitude`, written backwards to end at `end`;
+// returns where they start.
+char* WriteDigitsBackwards(std::uint32_t magnitude, char* end) {
   static constexpr char kPairs[] =
       "000102030405060708091011121314151617181920212223242526272829303132333435"
       "36373839"
       "404142434445464748495051525354555657585960616263646566676869707172737475"
       "76777879"
       "8081828384858687888990919293949596979899";
+  char* p = end;
   while (magnitude >= 100) {  // two digits a step
     const std::uint32_t pair = magnitude % 100 * 2;
     magnitude /= 100;
@@ -262,32 +263,85 @@ void AppendNumber(std::int32_t number) {
   } else {
     *--p = static_cast<char>('0' + magnitude);
   }
-  if (number < 0)
-    *--p = '-';
-  const auto size = static_cast<std::size_t>(end - p);
+  return p;
+}
+
+std::size_t DigitCount(std::uint32_t magnitude) {
+  static constexpr std::uint32_t kPowers[] = {
+      1,      10,      100,      1000,      10000,
+      100000, 1000000, 10000000, 100000000, 1000000000};
+  // Powers of ten are even from 10 up, so setting the low bit keeps every
+  // comparison and makes 0 count as one digit.
+  const std::uint32_t odd = magnitude | 1;
+  const auto estimate =  // the digit count less one, or one less than that
+      static_cast<std::size_t>(std::bit_width(odd) * 1233 >> 12);
+  return estimate + (odd >= kPowers[estimate]);
+}
+
+void AppendNumber(std::int32_t number) {
+  // Counted in the unsigned range, so the most negative value has no
+  // positive twin to overflow into.
+  const std::uint32_t magnitude = number < 0
+                                      ? 0u - static_cast<std::uint32_t>(number)
+                                      : static_cast<std::uint32_t>(number);
+  const std::size_t size = DigitCount(magnitude) + (number < 0);
   if (console.output_open && kOutputBufferSize - console.output_used >= size) {
-    std::memcpy(console.output + console.output_used, p, size);
+    char* start = console.output + console.output_used;
+    WriteDigitsBackwards(magnitude, start + size);
+    if (number < 0)
+      *start = '-';
     console.output_used += size;
     return;
   }
-  AppendBytes(p, size);
+  char digits[11];  // a sign and ten digits
+  char* end = digits + sizeof digits;
+  char* p = WriteDigitsBackwards(magnitude, end);
+  if (number < 0)
+    *--p = '-';
+  AppendBytes(p, static_cast<std::size_t>(end - p));
 }
 
 // Short pieces of ASCII, the bulk of a long report, go straight into the
 // buffer when it has room for them.
 bool AppendShortAscii(TextView text) {
   constexpr std::size_t kShort = 32;
-  if (text.size() > kShort || kOutputBufferSize - console.output_used < kShort)
+  const std::size_t size = text.size();
+  if (size > kShort || kOutputBufferSize - console.output_used < kShort)
     return false;
   char* out = console.output + console.output_used;
+  const CharCode* in = text.data();
+#ifdef __SSE2__
+  if (size >= 8) {
+    // Eight codes a step, the last step overlapping the one before.
+    __m128i seen = _mm_setzero_si128();
+    for (std::size_t i = 0;; i += 8) {
+      const std::size_t at = std::min(i, size - 8);
+      const __m128i codes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      seen = _mm_or_si128(seen, codes);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
+                       _mm_packus_epi16(codes, codes));
+      if (at == size - 8)
+        break;
+    }
+    const __m128i high =
+        _mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) !=
+        0xFFFF) {
+      return false;  // the bytes written are not counted
+    }
+    console.output_used += size;
+    return true;
+  }
+#endif
   unsigned high = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    high |= text[i];
-    out[i] = static_cast<char>(text[i]);
+  for (std::size_t i = 0; i < size; ++i) {
+    high |= in[i];
+    out[i] = static_cast<char>(in[i]);
   }
   if (high >= 0x80)
     return false;  // the bytes written are not counted
-  console.output_used += text.size();
+  console.output_used += size;
   return true;
 }
 

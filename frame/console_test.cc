@@ -197,6 +197,18 @@ TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
             "-1000\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n");
 }
 
+TEST_F(ConsoleTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
+  std::string want;
+  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (const std::int64_t n : {power - 1, power, -power, 1 - power}) {
+      WriteLine(static_cast<std::int32_t>(n));
+      want += std::to_string(n) + "\r\n";
+    }
+  }
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), want);
+}
+
 TEST_F(ConsoleTest, TerminalSeesEachLineWhenWriteLineReturns) {
   host_.terminal = true;
   WriteLine(u"Zadejte klic:");

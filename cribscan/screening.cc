@@ -1,0 +1,50 @@
+#include "cribscan/screening.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace cribscan {
+
+PeriodTable::PeriodTable(std::int32_t longest_period,
+                         std::size_t expected_count)
+    : longest_(static_cast<std::size_t>(std::max(longest_period, 1))),
+      stride_(longest_period < 2 ? 0 : (longest_ - 2) / 8 + 1) {
+  bits_.reserve(expected_count * stride_);
+}
+
+void PeriodTable::MarkPeriods(frame::TextView entry, std::uint8_t* row) const {
+  const auto mark = [row](std::size_t n) {
+    row[(n - 2) / 8] |= static_cast<std::uint8_t>(1u << (n - 2) % 8);
+  };
+  // An entry no longer than the period repeats with it trivially.
+  const std::size_t size = entry.size();
+  const std::size_t checked = std::min(longest_, size - (size > 0));
+  // First the periods whose first two comparisons hold, without a branch:
+  // with random letters that rules out all but a few in a hundred entries,
+  // where branching on each period would guess wrong too often.
+  const frame::CharCode* s = entry.data();
+  for (std::size_t first = 2; first <= checked; first += 64) {
+    std::uint64_t maybe = 0;
+    const std::size_t last = std::min(checked, first + 63);
+    for (std::size_t n = first; n <= last; ++n) {
+      // Where n is the last position, its one comparison decides.
+      const bool second =
+          (s[1] == s[std::min(n + 1, size - 1)]) | (n + 1 >= size);
+      maybe |= static_cast<std::uint64_t>((s[0] == s[n]) & second)
+               << (n - first);
+    }
+    while (maybe != 0) {
+      const std::size_t n =
+          first + static_cast<std::size_t>(std::countr_zero(maybe));
+      maybe &= maybe - 1;
+      if (IsPeriodic(static_cast<std::int32_t>(n), entry))
+        mark(n);
+    }
+  }
+  for (std::size_t n = std::max(checked + 1, std::size_t{2}); n <= longest_;
+       ++n) {
+    mark(n);
+  }
+}
+
+}  // namespace cribscan
