@@ -7,8 +7,11 @@
 #ifndef FRAME_LARGE_BLOCKS_H_
 #define FRAME_LARGE_BLOCKS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace frame {
@@ -47,6 +50,70 @@ struct LargeBlockAllocator {
 
 template <typename T>
 using LargeVector = std::vector<T, LargeBlockAllocator<T>>;
+
+// A growing array of plain values in one block, for the buffers of long
+// texts: it grows geometrically, so that appending stays linear, and a
+// large one is remapped rather than copied. New values are left unset.
+template <typename T>
+class BlockArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  BlockArray() noexcept = default;
+  BlockArray(BlockArray&& other) noexcept { swap(other); }
+  BlockArray& operator=(BlockArray&& other) noexcept {
+    BlockArray(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~BlockArray() { FreeBlock(data_, capacity_ * sizeof(T)); }
+
+  std::size_t size() const noexcept { return size_; }
+  std::size_t capacity() const noexcept { return capacity_; }
+  T* data() noexcept { return data_; }
+  const T* data() const noexcept { return data_; }
+
+  // Raises std::bad_alloc when the memory cannot be had.
+  void reserve(std::size_t capacity) {
+    if (capacity <= capacity_)
+      return;
+    if (capacity > static_cast<std::size_t>(-1) / sizeof(T))
+      throw std::bad_alloc();
+    data_ = static_cast<T*>(ResizeBlock(
+        data_, size_ * sizeof(T), capacity_ * sizeof(T), capacity * sizeof(T)));
+    capacity_ = capacity;
+  }
+  // The size becomes `size`; values past the old size are unset.
+  void SetSize(std::size_t size) {
+    if (size > capacity_)
+      reserve(std::max({size, capacity_ * 2, std::size_t{16}}));
+    size_ = size;
+  }
+  // Adds `count` unset values at the end and returns where they start.
+  T* AppendUninitialized(std::size_t count) {
+    if (count > capacity_ - size_)
+      SetSize(Sum(size_, count));
+    else
+      size_ += count;
+    return data_ + size_ - count;
+  }
+
+  void swap(BlockArray& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
+
+ private:
+  static std::size_t Sum(std::size_t a, std::size_t b) {
+    if (b > static_cast<std::size_t>(-1) - a)
+      throw std::bad_alloc();
+    return a + b;
+  }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 }  // namespace frame
 

@@ -5,8 +5,6 @@
 #include <ostream>
 #include <utility>
 
-#include "frame/large_blocks.h"
-
 namespace frame {
 
 TextLine::TextLine(const CharCode* text) : TextLine(TextView(text)) {}
@@ -19,55 +17,24 @@ TextLine& TextLine::operator=(const TextLine& other) {
   return *this;
 }
 
-TextLine::~TextLine() {
-  FreeBlock(data_, capacity_ * sizeof(CharCode));
-}
-
-void TextLine::reserve(size_type capacity) {
-  if (capacity <= capacity_)
-    return;
-  if (capacity > npos / sizeof(CharCode))
-    throw std::bad_alloc();
-  data_ = static_cast<CharCode*>(ResizeBlock(data_, size_ * sizeof(CharCode),
-                                             capacity_ * sizeof(CharCode),
-                                             capacity * sizeof(CharCode)));
-  capacity_ = capacity;
-}
-
-void TextLine::Grow(size_type wanted) {
-  reserve(std::max({wanted, capacity_ * 2, size_type{16}}));
-}
-
 void TextLine::resize(size_type size, CharCode code) {
-  if (size > capacity_) {
-    Grow(size);
-  }
-  if (size > size_)
-    std::fill(data_ + size_, data_ + size, code);
-  size_ = size;
+  const size_type old_size = codes_.size();
+  codes_.SetSize(size);
+  if (size > old_size)
+    std::fill(data() + old_size, data() + size, code);
 }
 
 TextLine& TextLine::append(TextView text) {
   if (text.empty())
     return *this;
-  if (size_ + text.size() > capacity_) {
-    // The text may be a view of this very line, which growing moves.
-    const bool own = text.data() >= data_ && text.data() < data_ + size_;
-    const std::size_t offset =
-        own ? static_cast<std::size_t>(text.data() - data_) : 0;
-    Grow(size_ + text.size());
-    if (own)
-      text = TextView(data_ + offset, text.size());
-  }
-  std::memmove(data_ + size_, text.data(), text.size() * sizeof(CharCode));
-  size_ += text.size();
+  // The text may be a view of this very line, which growing moves.
+  const CharCode* start = data();
+  const bool own = text.data() >= start && text.data() < start + size();
+  const auto offset = own ? static_cast<std::size_t>(text.data() - start) : 0;
+  CharCode* out = codes_.AppendUninitialized(text.size());
+  const CharCode* from = own ? data() + offset : text.data();
+  std::memmove(out, from, text.size() * sizeof(CharCode));
   return *this;
-}
-
-void TextLine::swap(TextLine& other) noexcept {
-  std::swap(data_, other.data_);
-  std::swap(size_, other.size_);
-  std::swap(capacity_, other.capacity_);
 }
 
 void PrintTo(const TextLine& text, std::ostream* out) {

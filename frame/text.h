@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "frame/large_blocks.h"
+
 namespace frame {
 
 // One character of text. Any of the 65536 values may stand in a line,
@@ -45,48 +47,39 @@ class TextLine {
       push_back(static_cast<CharCode>(*first));
   }
   TextLine(const TextLine& other) : TextLine(TextView(other)) {}
-  TextLine(TextLine&& other) noexcept { swap(other); }
+  TextLine(TextLine&& other) noexcept = default;
   TextLine& operator=(const TextLine& other);
-  TextLine& operator=(TextLine&& other) noexcept {
-    TextLine(std::move(other)).swap(*this);
-    return *this;
+  TextLine& operator=(TextLine&& other) noexcept = default;
+
+  operator TextView() const noexcept {  // NOLINT
+    return {codes_.data(), codes_.size()};
   }
-  ~TextLine();
 
-  operator TextView() const noexcept { return {data_, size_}; }  // NOLINT
-
-  size_type size() const noexcept { return size_; }
-  size_type length() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
-  size_type capacity() const noexcept { return capacity_; }
-  CharCode* data() noexcept { return data_; }
-  const CharCode* data() const noexcept { return data_; }
-  iterator begin() noexcept { return data_; }
-  iterator end() noexcept { return data_ + size_; }
-  const_iterator begin() const noexcept { return data_; }
-  const_iterator end() const noexcept { return data_ + size_; }
-  CharCode& operator[](size_type i) noexcept { return data_[i]; }
-  CharCode operator[](size_type i) const noexcept { return data_[i]; }
-  CharCode back() const noexcept { return data_[size_ - 1]; }
+  size_type size() const noexcept { return codes_.size(); }
+  size_type length() const noexcept { return codes_.size(); }
+  bool empty() const noexcept { return codes_.size() == 0; }
+  size_type capacity() const noexcept { return codes_.capacity(); }
+  CharCode* data() noexcept { return codes_.data(); }
+  const CharCode* data() const noexcept { return codes_.data(); }
+  iterator begin() noexcept { return data(); }
+  iterator end() noexcept { return data() + size(); }
+  const_iterator begin() const noexcept { return data(); }
+  const_iterator end() const noexcept { return data() + size(); }
+  CharCode& operator[](size_type i) noexcept { return data()[i]; }
+  CharCode operator[](size_type i) const noexcept { return data()[i]; }
+  CharCode back() const noexcept { return data()[size() - 1]; }
 
   // Raises std::bad_alloc when the memory cannot be had.
-  void reserve(size_type capacity);
+  void reserve(size_type capacity) { codes_.reserve(capacity); }
   // New codes are 0, or `code`.
   void resize(size_type size, CharCode code = 0);
   // Adds `count` codes of no particular value at the end and returns where
   // they start, for a decoder to write in place of a fill.
   CharCode* AppendUninitialized(size_type count) {
-    if (size_ + count > capacity_)
-      Grow(size_ + count);
-    size_ += count;
-    return data_ + size_ - count;
+    return codes_.AppendUninitialized(count);
   }
-  void clear() noexcept { size_ = 0; }
-  void push_back(CharCode code) {
-    if (size_ == capacity_)
-      Grow(size_ + 1);
-    data_[size_++] = code;
-  }
+  void clear() noexcept { codes_.SetSize(0); }
+  void push_back(CharCode code) { *codes_.AppendUninitialized(1) = code; }
   TextLine& append(TextView text);
   TextLine& operator+=(TextView text) { return append(text); }
   TextLine& operator+=(CharCode code) {
@@ -98,7 +91,7 @@ class TextLine {
     return TextView(*this).find(code, from);
   }
 
-  void swap(TextLine& other) noexcept;
+  void swap(TextLine& other) noexcept { codes_.swap(other.codes_); }
 
   friend bool operator==(const TextLine& a, const TextLine& b) noexcept {
     return TextView(a) == TextView(b);
@@ -111,12 +104,7 @@ class TextLine {
   }
 
  private:
-  // Makes room for at least `wanted` codes, growing geometrically.
-  void Grow(size_type wanted);
-
-  CharCode* data_ = nullptr;
-  size_type size_ = 0;
-  size_type capacity_ = 0;
+  BlockArray<CharCode> codes_;
 };
 
 // Shows a line in test failures as its codes, escaped where not printable.
