@@ -94,8 +94,11 @@ void SkipRestOfInputLine() {
 // tail the code page cannot decode yet is held back as bytes.
 class LineAssembler {
  public:
-  LineAssembler(const CodePage& code_page, TextLine& codes)
-      : code_page_(code_page), codes_(codes) {}
+  explicit LineAssembler(TextLine& codes)
+      : code_page_(*console.code_page), codes_(codes), start_(codes.size()) {}
+
+  // The whole line at once.
+  void AddWhole(std::string_view bytes) { Decode(bytes); }
 
   void Add(const char* bytes, std::size_t size) {
     if (size == 0)
@@ -118,6 +121,8 @@ class LineAssembler {
     held_.clear();
   }
 
+  void Discard() { codes_.resize(start_); }
+
  private:
   void Decode(std::string_view bytes) {
     if (!bytes.empty())
@@ -126,7 +131,27 @@ class LineAssembler {
 
   const CodePage& code_page_;
   TextLine& codes_;
+  std::size_t start_;
   std::string held_;
+};
+
+// Collects a line's bytes as they are, onto the end of `bytes`.
+class LineBytes {
+ public:
+  explicit LineBytes(BlockArray<char>& bytes)
+      : bytes_(bytes), start_(bytes.size()) {}
+
+  void AddWhole(std::string_view line) { Add(line.data(), line.size()); }
+  void Add(const char* line, std::size_t size) {
+    if (size > 0)
+      std::memcpy(bytes_.AppendUninitialized(size), line, size);
+  }
+  void Finish() {}
+  void Discard() { bytes_.SetSize(start_); }
+
+ private:
+  BlockArray<char>& bytes_;
+  std::size_t start_;
 };
 
 // The offset of the next byte with a rule of its own, or `size`.
@@ -134,7 +159,8 @@ std::size_t FindSpecial(const char* bytes, std::size_t size) {
   return FindAny(bytes, size, kLf, kCr, kEndMark);
 }
 
-void CollectLine(LineAssembler& line) {
+template <typename Line>
+void CollectLine(Line& line) {
   while (InputLeft()) {
     const char* at = console.input + console.input_pos;
     const std::size_t left = console.input_end - console.input_pos;
@@ -362,29 +388,43 @@ const CodePage& ConsoleCodePage() {
   return *console.code_page;
 }
 
-void ReadLineInto(TextLine& text) {
-  const std::size_t start = text.size();
+namespace {
+
+// Reads a line into `line`, one of the two kinds above.
+template <typename Line>
+void ReadLineOnto(Line& line) {
   // The common case: the whole line already delivered, with no CR or end
-  // mark in it, is decoded straight from the input buffer.
+  // mark in it, is taken straight from the input buffer.
   if (console.input_open && console.input_pos < console.input_end) {
     const char* at = console.input + console.input_pos;
     const std::size_t left = console.input_end - console.input_pos;
     const std::size_t run = FindSpecial(at, left);
     if (run < left && at[run] == kLf) {
-      console.code_page->Decode(std::string_view(at, run), text);
+      line.AddWhole(std::string_view(at, run));
       console.input_pos += run + 1;
       return;
     }
   }
-  LineAssembler line(*console.code_page, text);
   if (OpenInput()) {
     CollectLine(line);
   }
   line.Finish();
   if (console.pending_failure != 0) {
-    text.resize(start);  // the partial line is lost with the call
+    line.Discard();  // the partial line is lost with the call
   }
   IoCheck();
+}
+
+}  // namespace
+
+void ReadLineInto(TextLine& text) {
+  LineAssembler line(text);
+  ReadLineOnto(line);
+}
+
+void ReadLineBytesInto(BlockArray<char>& bytes) {
+  LineBytes line(bytes);
+  ReadLineOnto(line);
 }
 
 TextLine ReadLine() {
@@ -420,6 +460,51 @@ void EndLine() {
 }
 
 }  // namespace internal
+
+namespace {
+
+// Appends a piece; false when a write failed on the way.
+bool AppendChecked(TextView piece) {
+  internal::AppendPiece(piece);
+  return console.pending_failure == 0;
+}
+
+bool IsHighSurrogate(CharCode code) {
+  return code >= 0xD800 && code <= 0xDBFF;
+}
+bool IsLowSurrogate(CharCode code) {
+  return code >= 0xDC00 && code <= 0xDFFF;
+}
+
+}  // namespace
+
+bool PartWriter::Append(TextView part) {
+  if (failed_ || part.empty())
+    return !failed_;
+  if (holding_) {
+    // The held code goes out with its low half, or alone.
+    const CharCode joined[] = {held_, part[0]};
+    const bool pair = IsLowSurrogate(part[0]);
+    holding_ = false;
+    part.remove_prefix(pair ? 1 : 0);
+    failed_ = !AppendChecked(TextView(joined, pair ? 2 : 1));
+    if (failed_)
+      return false;
+  }
+  if (!part.empty() && IsHighSurrogate(part.back())) {
+    held_ = part.back();
+    holding_ = true;
+    part.remove_suffix(1);
+  }
+  failed_ = !AppendChecked(part);
+  return !failed_;
+}
+
+void PartWriter::End() {
+  if (holding_ && !failed_)
+    internal::AppendPiece(TextView(&held_, 1));
+  internal::EndLine();
+}
 
 void CloseConsole() {
   if (console.output_used > 0) {

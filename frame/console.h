@@ -8,6 +8,7 @@
 
 #include "frame/code_page.h"
 #include "frame/host.h"
+#include "frame/large_blocks.h"
 #include "frame/text.h"
 
 namespace frame {
@@ -35,6 +36,11 @@ TextLine ReadLine();
 // failure `text` is left as it was.
 void ReadLineInto(TextLine& text);
 
+// ReadLine's line as the bytes it came in, appended to `bytes`, for text
+// held long before it is used: decoding them with ConsoleCodePage gives
+// the line's codes. On a failure `bytes` is left as it was.
+void ReadLineBytesInto(BlockArray<char>& bytes);
+
 namespace internal {
 
 // The steps of WriteLine, one overload for each kind of piece.
@@ -57,6 +63,24 @@ void WriteLine(const Pieces&... pieces) {
   (internal::AppendPiece(pieces), ...);
   internal::EndLine();
 }
+
+// Writes one text given in parts, then CR LF: the same bytes and the same
+// failure as WriteLine of the whole text, for a text too long to hold.
+class PartWriter {
+ public:
+  // Writes the next part; false once a write has failed, when the rest of
+  // the text is dropped and only End is left to call.
+  bool Append(TextView part);
+  // Ends the line; raises as WriteLine does.
+  void End();
+
+ private:
+  // A high surrogate at the end of a part waits for the next part, which
+  // may start with its low half.
+  CharCode held_ = 0;
+  bool holding_ = false;
+  bool failed_ = false;
+};
 
 // Writes out what is still buffered; the last call of the console. Raises
 // EInOutError when that write fails, so that the end of the program can

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -48,8 +49,10 @@ class ScriptedHost : public Host {
     return static_cast<ssize_t>(n);
   }
   ssize_t Write(const char* bytes, std::size_t size) override {
-    if (write_budget == 0)
+    if (write_budget == 0) {
+      write_budget = budget_after_failure;
       return -write_errno;
+    }
     const std::size_t n = std::min({size, write_budget, max_write});
     write_budget -= n;
     writes.emplace_back(bytes, n);
@@ -67,6 +70,7 @@ class ScriptedHost : public Host {
   int input_open_checks = 0, output_open_checks = 0, terminal_checks = 0;
   std::deque<std::variant<std::string, int>> reads;  // bytes, or an errno
   std::size_t write_budget = SIZE_MAX, max_write = SIZE_MAX;
+  std::size_t budget_after_failure = 0;  // more once a write has failed
   int write_errno = ENOSPC;
   std::vector<std::string> writes;
 };
@@ -128,6 +132,16 @@ TEST_F(ConsoleTest, ReadLineAppliesTheByteRules) {
     for (const TextLine& want : c.want) {
       EXPECT_EQ(ReadLine(), want);
     }
+    // The same lines as bytes, decoded afterwards.
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign(c.deliveries.begin(), c.deliveries.end());
+    for (const TextLine& want : c.want) {
+      BlockArray<char> bytes;
+      ReadLineBytesInto(bytes);
+      TextLine decoded;
+      code_page_->Decode(std::string_view(bytes.data(), bytes.size()), decoded);
+      EXPECT_EQ(decoded, want);
+    }
   }
 }
 
@@ -161,6 +175,25 @@ TEST_F(ConsoleTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
                 ReadLineInto(partial);
               } catch (const EInOutError&) {
                 EXPECT_EQ(partial, u"kept");
+                throw;
+              }
+            }),
+            30);
+}
+
+TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
+  host_.reads.assign({std::string("ab\ncd\r"), std::string("\nef"), EIO});
+  BlockArray<char> bytes;
+  ReadLineBytesInto(bytes);
+  ReadLineBytesInto(bytes);
+  ASSERT_EQ(std::string_view(bytes.data(), bytes.size()), "abcd");
+  EXPECT_EQ(IoErrorOf([] {
+              BlockArray<char> partial;
+              *partial.AppendUninitialized(1) = 'k';
+              try {
+                ReadLineBytesInto(partial);
+              } catch (const EInOutError&) {
+                EXPECT_EQ(partial.size(), 1u);
                 throw;
               }
             }),
@@ -249,6 +282,59 @@ TEST_F(ConsoleTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
   WriteLine(u"next");  // nothing left pending
   CloseConsole();
   EXPECT_EQ(host_.Written(), "a" + std::string(99, 'b') + "c\r\nnext\r\n");
+}
+
+// What a console wrote, and the failure it raised (0 for none).
+struct Outcome {
+  std::string written;
+  int failure;
+};
+
+TEST_F(ConsoleTest, PartWriterWritesWhatWriteLineWritesOfTheWholeText) {
+  // ASCII, other codes, surrogate pairs and lone halves, long enough for
+  // the buffer to fill more than once.
+  std::mt19937 random(7);
+  const CharCode kinds[] = {u'a', u'\u0161', u'\uFFF0', 0xD83D, 0xDE00};
+  TextLine text;
+  for (std::size_t i = 0; i < 3 * kOutputBufferSize / 2; ++i)
+    text.push_back(kinds[random() % 5]);
+  for (const std::size_t budget :
+       {SIZE_MAX, std::size_t{100}, kOutputBufferSize + 3, std::size_t{0}}) {
+    SCOPED_TRACE(budget);
+    const auto run = [this, budget](auto write) {
+      ScriptedHost host;
+      host.write_budget = budget;
+      // A writer that went on after the failure would have its bytes seen.
+      host.budget_after_failure = SIZE_MAX;
+      InstallConsole(host, *code_page_);
+      int failure = 0;
+      try {
+        write();
+        CloseConsole();
+      } catch (const EInOutError& error) {
+        failure = error.Code();
+      }
+      InstallConsole(host_, *code_page_);
+      return Outcome{host.Written(), failure};
+    };
+    const Outcome whole = run([&text] { WriteLine(text); });
+    for (const std::size_t most : {1u, 2u, 3u, 17u, 4096u}) {
+      SCOPED_TRACE(most);
+      const Outcome parts = run([&] {
+        PartWriter writer;
+        TextView left = text;
+        while (!left.empty()) {
+          const std::size_t size = 1 + random() % most;
+          if (!writer.Append(left.substr(0, size)))
+            break;
+          left.remove_prefix(std::min(size, left.size()));
+        }
+        writer.End();
+      });
+      EXPECT_EQ(parts.failure, whole.failure);
+      EXPECT_TRUE(parts.written == whole.written);
+    }
+  }
 }
 
 TEST_F(ConsoleTest, OutputThatCannotBeOpenedRaises105AndWritesNothing) {
