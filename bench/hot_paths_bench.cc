@@ -11,6 +11,7 @@
 #include "cribscan/screening.h"
 #include "frame/code_page.h"
 #include "frame/console.h"
+#include "frame/string_host.h"
 #include "frame/text.h"
 #include "shiftenc/vigenere.h"
 #include "wheeldec/decrypt.h"
@@ -130,37 +131,13 @@ void KeyCandidatesWithScreening(benchmark::State& state) {
 }
 BENCHMARK(KeyCandidatesWithScreening);
 
-// A host that serves one text over and over and swallows all output.
-class MemoryHost : public frame::Host {
- public:
-  explicit MemoryHost(std::string input) : input_(std::move(input)) {}
-  bool InputIsOpen() override { return true; }
-  bool OutputIsOpen() override { return true; }
-  bool OutputIsTerminal() override { return false; }
-  ssize_t Read(char* buffer, std::size_t size) override {
-    if (at_ == input_.size())
-      at_ = 0;
-    const std::size_t n = std::min(size, input_.size() - at_);
-    std::copy_n(input_.data() + at_, n, buffer);
-    at_ += n;
-    return static_cast<ssize_t>(n);
-  }
-  ssize_t Write(const char*, std::size_t size) override {
-    return static_cast<ssize_t>(size);
-  }
-
- private:
-  std::string input_;
-  std::size_t at_ = 0;
-};
-
 void ReadLine(benchmark::State& state) {
   const std::size_t line_length = static_cast<std::size_t>(state.range(0));
   std::string input = AsciiText(kTextSize);
   std::replace(input.begin(), input.end(), '\n', ' ');
   for (std::size_t i = line_length; i < input.size(); i += line_length + 1)
     input[i] = '\n';
-  MemoryHost host(input);
+  frame::StringHost host(input, 1 << 16, true);
   const auto page = frame::MakeUtf8CodePage();
   frame::InstallConsole(host, *page);
   std::size_t bytes = 0;
@@ -172,7 +149,7 @@ void ReadLine(benchmark::State& state) {
 BENCHMARK(ReadLine)->Arg(50)->Arg(1 << 16)->Arg(1 << 22);
 
 void WriteLine(benchmark::State& state) {
-  MemoryHost host("");
+  frame::StringHost host("");
   const auto page = frame::MakeUtf8CodePage();
   frame::InstallConsole(host, *page);
   const frame::TextLine text =

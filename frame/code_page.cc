@@ -125,6 +125,8 @@ class Utf8CodePage final : public CodePage {
     return n;
   }
 
+  bool SplitsAtLineBreaks() const override { return true; }
+
   EncodeStep Encode(TextView text, std::span<char> out) const override {
     const CharCode* in = text.data();
     const std::size_t n = text.size();
@@ -205,6 +207,8 @@ class SingleByteCodePage final : public CodePage {
     return bytes.size();
   }
 
+  bool SplitsAtLineBreaks() const override { return true; }
+
   EncodeStep Encode(TextView text, std::span<char> out) const override {
     const std::size_t n = std::min(text.size(), out.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -257,6 +261,10 @@ class LibcCodePage final : public CodePage {
   }
 
   std::size_t DecodablePrefix(std::string_view) const override { return 0; }
+
+  // A sequence cut short by a line break may come out as more than one
+  // replacement code.
+  bool SplitsAtLineBreaks() const override { return false; }
 
   EncodeStep Encode(TextView text, std::span<char> out) const override {
     std::size_t i = 0, w = 0;

@@ -36,6 +36,11 @@ class CodePage {
   // can change, so that it may be decoded before the line is complete.
   virtual std::size_t DecodablePrefix(std::string_view bytes) const = 0;
 
+  // Whether decoding bytes that hold CR LF gives what decoding the pieces
+  // between them apart gives, with CR LF between: whether a line break ends
+  // any sequence it falls into as the end of the bytes would.
+  virtual bool SplitsAtLineBreaks() const = 0;
+
   // Encodes as many whole codes of `text` as fit into `out`; a surrogate
   // pair is taken whole or not at all.
   virtual EncodeStep Encode(TextView text, std::span<char> out) const = 0;

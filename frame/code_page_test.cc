@@ -184,6 +184,25 @@ TEST(Utf8CodePageTest, DecodingInPiecesMatchesDecodingWhole) {
   }
 }
 
+// Where a page says so, lines decoded together with CR LF between them
+// give what they give apart.
+void ExpectSplitsAtLineBreaks(const CodePage& page, unsigned seed) {
+  ASSERT_TRUE(page.SplitsAtLineBreaks());
+  std::mt19937 random(seed);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string a = RandomBytes(random, random() % 8);
+    const std::string b = RandomBytes(random, random() % 8);
+    TextLine apart = Decode(page, a);
+    apart += u"\r\n";
+    apart += Decode(page, b);
+    ASSERT_EQ(Decode(page, a + "\r\n" + b), apart) << round;
+  }
+}
+
+TEST(Utf8CodePageTest, SplitsAtLineBreaks) {
+  ExpectSplitsAtLineBreaks(*MakeUtf8CodePage(), 13);
+}
+
 TEST(Utf8CodePageTest, EncodesPairsWholeAndUnpairedSurrogatesAsReplacement) {
   const auto page = MakeUtf8CodePage();
   const struct {
@@ -278,6 +297,7 @@ TEST_F(LocaleCodePageTest, SingleByteCodesetUsesItsTable) {
   EXPECT_EQ(
       Encode(*page, TextLine(u"a\u0161\u010D\0\u20AC\xFFF0\U0001F600", 8)),
       std::string("a\xB9\xE8\0", 4) + "????");
+  ExpectSplitsAtLineBreaks(*page, 17);
 }
 
 TEST_F(LocaleCodePageTest,
@@ -303,6 +323,7 @@ TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheCLibrary) {
                    "a"),
             u"\uFFFDa");
   EXPECT_EQ(page->DecodablePrefix("abc"), 0u);
+  EXPECT_FALSE(page->SplitsAtLineBreaks());
   EXPECT_EQ(Encode(*page, u"a\u3042\U0001F600\xD800"), "a\xA4\xA2??");
 }
 

@@ -427,6 +427,71 @@ void ReadLineBytesInto(BlockArray<char>& bytes) {
   ReadLineOnto(line);
 }
 
+namespace {
+
+// Appends a line's bytes and CR LF.
+void HoldLine(BlockArray<char>& bytes, const char* line, std::size_t size) {
+  char* out = bytes.AppendUninitialized(size + 2);
+  std::memcpy(out, line, size);
+  out[size] = kCr;
+  out[size + 1] = kLf;
+}
+
+// Takes the lines already delivered whole and ended by LF or CR LF, the
+// common case, straight from the input buffer; true when it took the empty
+// line.
+bool HoldDeliveredLines(BlockArray<char>& bytes) {
+  if (!console.input_open)
+    return false;
+  const char* at = console.input + console.input_pos;
+  const char* const end = console.input + console.input_end;
+  const auto first_cr_or_mark = [end](const char* from) {
+    return from + FindAny(from, static_cast<std::size_t>(end - from), kCr,
+                          kEndMark, kEndMark);
+  };
+  const char* plain_end = first_cr_or_mark(at);
+  bool empty_line = false;
+  while (!empty_line) {
+    const char* line_end = static_cast<const char*>(
+        std::memchr(at, kLf, static_cast<std::size_t>(plain_end - at)));
+    const char* next;
+    if (line_end != nullptr) {
+      next = line_end + 1;
+    } else if (end - plain_end >= 2 && plain_end[0] == kCr &&
+               plain_end[1] == kLf) {
+      line_end = plain_end;
+      next = plain_end + 2;
+      plain_end = first_cr_or_mark(next);
+    } else {
+      break;  // a lone CR, an end mark, or a line not yet whole
+    }
+    const auto size = static_cast<std::size_t>(line_end - at);
+    empty_line = size == 0;
+    if (!empty_line)
+      HoldLine(bytes, at, size);
+    at = next;
+  }
+  console.input_pos = static_cast<std::size_t>(at - console.input);
+  return empty_line;
+}
+
+}  // namespace
+
+void ReadLinesBytesUntilEmpty(BlockArray<char>& bytes) {
+  for (;;) {
+    if (HoldDeliveredLines(bytes))
+      return;
+    // A line that needs the general rules, or more input.
+    const std::size_t before = bytes.size();
+    ReadLineBytesInto(bytes);
+    if (bytes.size() == before)
+      return;
+    char* line_break = bytes.AppendUninitialized(2);
+    line_break[0] = kCr;
+    line_break[1] = kLf;
+  }
+}
+
 TextLine ReadLine() {
   TextLine text;
   ReadLineInto(text);

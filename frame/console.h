@@ -41,6 +41,10 @@ void ReadLineInto(TextLine& text);
 // the line's codes. On a failure `bytes` is left as it was.
 void ReadLineBytesInto(BlockArray<char>& bytes);
 
+// ReadLineBytesInto line after line up to the first empty one, or the end
+// of input, with CR LF after each line: a text that an empty line ends.
+void ReadLinesBytesUntilEmpty(BlockArray<char>& bytes);
+
 namespace internal {
 
 // The steps of WriteLine, one overload for each kind of piece.

@@ -200,6 +200,46 @@ TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
             30);
 }
 
+TEST_F(ConsoleTest, ReadLinesBytesUntilEmptyHoldsWhatReadLineReads) {
+  // Random input rich in line breaks, lone CRs and end marks, delivered in
+  // random pieces: the held lines, and the line read after them, are those
+  // a ReadLine loop gets.
+  std::mt19937 random(5);
+  const char* const pieces[] = {"a",  "bc",   "\n",      "\r\n",
+                                "\r", "\x1A", "\xC5\xA1"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    for (std::size_t k = random() % 40; k > 0; --k)
+      input += pieces[random() % 7];
+    std::vector<std::variant<std::string, int>> deliveries;
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t size = round % 2 == 0 ? input.size() : 1 + random() % 9;
+      deliveries.emplace_back(input.substr(at, size));
+      at += size;
+    }
+    SCOPED_TRACE(testing::Message()
+                 << round << ": " << testing::PrintToString(input));
+
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign(deliveries.begin(), deliveries.end());
+    TextLine want;
+    for (TextLine line = ReadLine(); !line.empty(); line = ReadLine()) {
+      want += line;
+      want += u"\r\n";
+    }
+    const TextLine want_next = ReadLine();
+
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign(deliveries.begin(), deliveries.end());
+    BlockArray<char> bytes;
+    ReadLinesBytesUntilEmpty(bytes);
+    TextLine got;
+    code_page_->Decode(std::string_view(bytes.data(), bytes.size()), got);
+    ASSERT_EQ(got, want);
+    ASSERT_EQ(ReadLine(), want_next);
+  }
+}
+
 TEST_F(ConsoleTest, ClosedPipeWhileReadingIsTheEndOfInput) {
   for (int e : {EPIPE, ECONNRESET}) {
     InstallConsole(host_, *code_page_);

@@ -5,8 +5,6 @@
 #endif
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include "frame/errors.h"
 
@@ -106,34 +104,34 @@ bool HasSsse3() {
 
 }  // namespace
 
-frame::TextLine CasePreservingDecrypt(frame::TextLine text,
-                                      frame::TextView key) {
-  if (key.empty()) {
-    if (!std::all_of(text.begin(), text.end(), PassesThrough)) {
-      throw frame::EDivByZero();
-    }
-    return text;
-  }
+KeyWheel::KeyWheel(frame::TextView key) : key_length_(key.size()) {
+  if (key.empty())
+    return;
   // The shifts run on past the key's end by a block, so that a block read
   // from any key position needs no wrap.
-  const std::size_t key_length = key.size();
-  std::vector<std::uint16_t> shifts(key_length + kBlock);
-  for (std::size_t j = 0; j < shifts.size(); ++j) {
-    shifts[j] = Shift(key[j % key_length]);
+  shifts_.resize(key_length_ + kBlock);
+  for (std::size_t j = 0; j < shifts_.size(); ++j) {
+    shifts_[j] = Shift(key[j % key_length_]);
   }
+  byte_shifts_.assign(shifts_.begin(), shifts_.end());
+  reduced_.resize(key_length_ + 17);
+  for (std::size_t x = 0; x < reduced_.size(); ++x) {
+    reduced_[x] = x % key_length_;
+  }
+}
 
-  frame::CharCode* code = text.data();
-  std::size_t left = text.size();
-  std::size_t key_pos = 0;
+void KeyWheel::Check(frame::TextView part) const {
+  if (key_length_ == 0 && !std::all_of(part.begin(), part.end(), PassesThrough))
+    throw frame::EDivByZero();
+}
+
+void KeyWheel::Decrypt(frame::CharCode* code, std::size_t left) {
+  if (key_length_ == 0)
+    return;  // checked: nothing to shift
 #ifdef __x86_64__
-  if (HasSsse3() && left >= 16) {
-    const std::vector<std::uint8_t> byte_shifts(shifts.begin(), shifts.end());
-    std::vector<std::size_t> reduced(key_length + 17);
-    for (std::size_t x = 0; x < reduced.size(); ++x) {
-      reduced[x] = x % key_length;
-    }
-    const std::size_t done =
-        DecryptGroups(code, left, byte_shifts.data(), reduced.data(), key_pos);
+  if (left >= 16 && HasSsse3()) {
+    const std::size_t done = DecryptGroups(code, left, byte_shifts_.data(),
+                                           reduced_.data(), key_pos_);
     code += done;
     left -= done;
   }
@@ -144,16 +142,23 @@ frame::TextLine CasePreservingDecrypt(frame::TextLine text,
     std::size_t used = 0;
     for (std::size_t i = 0; i < size; ++i) {
       const bool shifted = !PassesThrough(code[i]);
-      block_shift[i] = shifted ? shifts[key_pos + used] : 0;
+      block_shift[i] = shifted ? shifts_[key_pos_ + used] : 0;
       used += shifted;
     }
     for (std::size_t i = 0; i < size; ++i) {
       code[i] = DecryptCode(code[i], block_shift[i]);
     }
-    key_pos = (key_pos + used) % key_length;
+    key_pos_ = (key_pos_ + used) % key_length_;
     code += size;
     left -= size;
   }
+}
+
+frame::TextLine CasePreservingDecrypt(frame::TextLine text,
+                                      frame::TextView key) {
+  KeyWheel wheel(key);
+  wheel.Check(text);
+  wheel.Decrypt(text.data(), text.size());
   return text;
 }
 

@@ -3,6 +3,10 @@
 #ifndef WHEELDEC_DECRYPT_H_
 #define WHEELDEC_DECRYPT_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "frame/text.h"
 
 namespace wheeldec {
@@ -15,6 +19,27 @@ namespace wheeldec {
 // is empty and `text` holds a code to shift.
 frame::TextLine CasePreservingDecrypt(frame::TextLine text,
                                       frame::TextView key);
+
+// The same decryption for a text given in parts, in order: the key goes on
+// from one part where the part before left it.
+class KeyWheel {
+ public:
+  explicit KeyWheel(frame::TextView key);
+
+  // Raises EDivByZero when the key is empty and `part` holds a code to
+  // shift; every part is to be checked before the first is decrypted.
+  void Check(frame::TextView part) const;
+
+  // Decrypts the next part in place.
+  void Decrypt(frame::CharCode* part, std::size_t size);
+
+ private:
+  std::size_t key_length_;
+  std::vector<std::uint16_t> shifts_;      // run on past the key's end
+  std::vector<std::uint8_t> byte_shifts_;  // the same, for the vector lanes
+  std::vector<std::size_t> reduced_;       // x modulo the key's length
+  std::size_t key_pos_ = 0;
+};
 
 }  // namespace wheeldec
 

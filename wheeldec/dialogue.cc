@@ -1,6 +1,7 @@
 #include "wheeldec/dialogue.h"
 
 #include "frame/console.h"
+#include "frame/held_text.h"
 #include "wheeldec/decrypt.h"
 
 namespace wheeldec {
@@ -10,19 +11,28 @@ void Dialogue() {
   frame::WriteLine(u"Key:?");
   const frame::TextLine key = frame::ReadLine();
   frame::WriteLine(u"Input:?");
-  // Each line keeps its own CR LF, so the result shows as the same lines.
-  // Lines are read straight onto the end of the text; an empty one ends it.
-  frame::TextLine text;
-  for (;;) {
-    const std::size_t before = text.size();
-    frame::ReadLineInto(text);
-    if (text.size() == before)
-      break;
-    text += u"\r\n";
-  }
+  // Each line keeps its own CR LF, so the result shows as the same lines;
+  // an empty line ends the text. It is held as its bytes and decoded a
+  // part at a time, to take the least memory.
+  frame::HeldText text;
+  text.HoldUntilEmptyLine();
   frame::WriteLine(u"output:");
-  const frame::TextLine result = CasePreservingDecrypt(std::move(text), key);
-  frame::WriteLine(result);
+  // The result is written as one line, a part at a time.
+  KeyWheel wheel(key);
+  frame::TextLine part;
+  if (key.empty()) {
+    // A code to shift is then an error, raised before anything is written.
+    for (frame::HeldText::Parts parts(text); parts.Next(part);) {
+      wheel.Check(part);
+    }
+  }
+  frame::PartWriter result;
+  for (frame::HeldText::Parts parts(text); parts.Next(part);) {
+    wheel.Decrypt(part.data(), part.size());
+    if (!result.Append(part))
+      break;
+  }
+  result.End();
   frame::ReadLine();
 }
 
