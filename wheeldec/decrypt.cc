@@ -44,25 +44,29 @@ frame::CharCode DecryptCode(std::uint16_t c, std::uint16_t shift) {
 #ifdef __x86_64__
 __attribute__((target("ssse3"))) __m128i DecryptLanes(__m128i c,
                                                       __m128i shift) {
-  const __m128i r = _mm_sub_epi16(c, shift);
-  const __m128i upper = _mm_cmpeq_epi16(
-      _mm_subs_epu16(_mm_sub_epi16(c, _mm_set1_epi16('A')), _mm_set1_epi16(25)),
-      _mm_setzero_si128());
-  const __m128i lower = _mm_cmpeq_epi16(
-      _mm_subs_epu16(_mm_sub_epi16(c, _mm_set1_epi16('a')), _mm_set1_epi16(25)),
-      _mm_setzero_si128());
-  // Under a letter's mask r is a small positive number, so signed
-  // comparisons serve.
-  const __m128i wraps = _mm_or_si128(
-      _mm_and_si128(upper, _mm_cmplt_epi16(r, _mm_set1_epi16('A'))),
-      _mm_and_si128(lower, _mm_cmplt_epi16(r, _mm_set1_epi16('a'))));
-  return _mm_add_epi16(r, _mm_and_si128(wraps, _mm_set1_epi16(26)));
+  // A letter's place in its alphabet, from either case; a letter wraps
+  // when its place is below its shift. The bias makes the unsigned test
+  // for a letter a signed comparison.
+  const __m128i place =
+      _mm_sub_epi16(_mm_or_si128(c, _mm_set1_epi16(0x20)), _mm_set1_epi16('a'));
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i letter =
+      _mm_cmplt_epi16(_mm_xor_si128(place, bias),
+                      _mm_set1_epi16(static_cast<short>(0x8000 + 26)));
+  // Under the letter mask the place is 0 to 25, so a signed comparison
+  // serves.
+  const __m128i wraps = _mm_and_si128(letter, _mm_cmplt_epi16(place, shift));
+  return _mm_add_epi16(_mm_sub_epi16(c, shift),
+                       _mm_and_si128(wraps, _mm_set1_epi16(26)));
 }
 
-__attribute__((target("ssse3"))) __m128i PassMask(__m128i c) {
-  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16(' ')),
-                                   _mm_cmpeq_epi16(c, _mm_set1_epi16('\r'))),
-                      _mm_cmpeq_epi16(c, _mm_set1_epi16('\n')));
+// Which of 16 codes pass through, as bytes. Codes above 255 saturate to 0
+// or 255 in the packing, neither of which passes.
+__attribute__((target("ssse3"))) __m128i PassMask(__m128i low, __m128i high) {
+  const __m128i bytes = _mm_packus_epi16(low, high);
+  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
 }
 
 // Decrypts whole groups of 16 codes; returns how many codes it did.
@@ -76,7 +80,7 @@ __attribute__((target("ssse3"))) std::size_t DecryptGroups(
     auto* at = reinterpret_cast<__m128i*>(code + done);
     const __m128i low = _mm_loadu_si128(at);
     const __m128i high = _mm_loadu_si128(at + 1);
-    const __m128i pass = _mm_packs_epi16(PassMask(low), PassMask(high));
+    const __m128i pass = PassMask(low, high);
     const __m128i taken = _mm_andnot_si128(pass, _mm_set1_epi8(1));
     __m128i count = _mm_add_epi8(taken, _mm_slli_si128(taken, 1));
     count = _mm_add_epi8(count, _mm_slli_si128(count, 2));
