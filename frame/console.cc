@@ -27,7 +27,8 @@ struct ConsoleState {
   int pending_failure = 0;  // 0: nothing has failed
   std::size_t input_pos = 0, input_end = 0;
   std::size_t output_used = 0;
-  char input[kInputBufferSize];
+  // Past the end, room for a vector load from any byte of the input.
+  char input[kInputBufferSize + 16];
   char output[kOutputBufferSize];
 };
 
@@ -437,41 +438,105 @@ void HoldLine(BlockArray<char>& bytes, const char* line, std::size_t size) {
   out[size + 1] = kLf;
 }
 
+// Holds the whole lines from `line`, where a line starts, to `plain_end`,
+// with no CR or end mark between, each with CR LF for its LF; true when it
+// met the empty line. On return `line` is where the first line not held
+// starts.
+#ifdef __SSE2__
+bool HoldPlainLines(BlockArray<char>& bytes, const char*& line,
+                    const char* plain_end) {
+  // Blocks of 16 bytes are stored as they are, each store overwriting what
+  // the one before wrote past its segment, and a CR goes in before each LF.
+  char* const out_start =
+      bytes.Room(2 * static_cast<std::size_t>(plain_end - line) + 16);
+  char* out = out_start;
+  char* held = out_start;  // the end of the last whole line
+  const __m128i lf = _mm_set1_epi8(kLf);
+  bool empty_line = false;
+  for (const char* p = line; p < plain_end && !empty_line; p += 16) {
+    const auto valid =
+        static_cast<unsigned>(std::min<std::ptrdiff_t>(plain_end - p, 16));
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto breaks =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))) &
+        ((1u << valid) - 1);
+    const char* segment = p;
+    while (breaks != 0) {
+      const char* line_end = p + std::countr_zero(breaks);
+      breaks &= breaks - 1;
+      if (line_end == line) {
+        empty_line = true;
+        line = line_end + 1;
+        break;
+      }
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(out),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(segment)));
+      out += line_end - segment;
+      *out++ = kCr;
+      *out++ = kLf;
+      held = out;
+      segment = line = line_end + 1;
+    }
+    if (!empty_line) {
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(out),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(segment)));
+      out += p + valid - segment;
+    }
+  }
+  bytes.SetSize(bytes.size() + static_cast<std::size_t>(held - out_start));
+  return empty_line;
+}
+#else
+bool HoldPlainLines(BlockArray<char>& bytes, const char*& line,
+                    const char* plain_end) {
+  for (;;) {
+    const char* line_end = static_cast<const char*>(
+        std::memchr(line, kLf, static_cast<std::size_t>(plain_end - line)));
+    if (line_end == nullptr)
+      return false;
+    const auto size = static_cast<std::size_t>(line_end - line);
+    const char* next = line_end + 1;
+    if (size == 0) {
+      line = next;
+      return true;
+    }
+    HoldLine(bytes, line, size);
+    line = next;
+  }
+}
+#endif
+
 // Takes the lines already delivered whole and ended by LF or CR LF, the
 // common case, straight from the input buffer; true when it took the empty
 // line.
 bool HoldDeliveredLines(BlockArray<char>& bytes) {
   if (!console.input_open)
     return false;
-  const char* at = console.input + console.input_pos;
+  const char* line = console.input + console.input_pos;
   const char* const end = console.input + console.input_end;
-  const auto first_cr_or_mark = [end](const char* from) {
-    return from + FindAny(from, static_cast<std::size_t>(end - from), kCr,
-                          kEndMark, kEndMark);
-  };
-  const char* plain_end = first_cr_or_mark(at);
   bool empty_line = false;
-  while (!empty_line) {
-    const char* line_end = static_cast<const char*>(
-        std::memchr(at, kLf, static_cast<std::size_t>(plain_end - at)));
-    const char* next;
-    if (line_end != nullptr) {
-      next = line_end + 1;
-    } else if (end - plain_end >= 2 && plain_end[0] == kCr &&
-               plain_end[1] == kLf) {
-      line_end = plain_end;
-      next = plain_end + 2;
-      plain_end = first_cr_or_mark(next);
-    } else {
-      break;  // a lone CR, an end mark, or a line not yet whole
-    }
-    const auto size = static_cast<std::size_t>(line_end - at);
+  for (;;) {
+    // Up to the next CR or end mark, only LF ends a line.
+    const char* plain_end =
+        line + FindAny(line, static_cast<std::size_t>(end - line), kCr,
+                       kEndMark, kEndMark);
+    empty_line = HoldPlainLines(bytes, line, plain_end);
+    if (empty_line)
+      break;
+    // A CR LF right after the lines taken ends one more.
+    if (end - plain_end < 2 || plain_end[0] != kCr || plain_end[1] != kLf)
+      break;
+    const auto size = static_cast<std::size_t>(plain_end - line);
     empty_line = size == 0;
     if (!empty_line)
-      HoldLine(bytes, at, size);
-    at = next;
+      HoldLine(bytes, line, size);
+    line = plain_end + 2;
+    if (empty_line)
+      break;
   }
-  console.input_pos = static_cast<std::size_t>(at - console.input);
+  console.input_pos = static_cast<std::size_t>(line - console.input);
   return empty_line;
 }
 

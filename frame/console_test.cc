@@ -205,12 +205,13 @@ TEST_F(ConsoleTest, ReadLinesBytesUntilEmptyHoldsWhatReadLineReads) {
   // random pieces: the held lines, and the line read after them, are those
   // a ReadLine loop gets.
   std::mt19937 random(5);
-  const char* const pieces[] = {"a",  "bc",   "\n",      "\r\n",
-                                "\r", "\x1A", "\xC5\xA1"};
+  const char* const pieces[] = {
+      "a",  "bc",   "\n",       "\r\n",
+      "\r", "\x1A", "\xC5\xA1", "0123456789abcdefghij"};
   for (int round = 0; round < 2000; ++round) {
     std::string input;
     for (std::size_t k = random() % 40; k > 0; --k)
-      input += pieces[random() % 7];
+      input += pieces[random() % std::size(pieces)];
     std::vector<std::variant<std::string, int>> deliveries;
     for (std::size_t at = 0; at < input.size();) {
       const std::size_t size = round % 2 == 0 ? input.size() : 1 + random() % 9;

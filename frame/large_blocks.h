@@ -82,6 +82,13 @@ class BlockArray {
         data_, size_ * sizeof(T), capacity_ * sizeof(T), capacity * sizeof(T)));
     capacity_ = capacity;
   }
+  // Makes room for `count` more values past the size, growing
+  // geometrically, and returns where they start.
+  T* Room(std::size_t count) {
+    if (count > capacity_ - size_)
+      reserve(std::max({Sum(size_, count), capacity_ * 2, std::size_t{16}}));
+    return data_ + size_;
+  }
   // The size becomes `size`; values past the old size are unset.
   void SetSize(std::size_t size) {
     if (size > capacity_)
