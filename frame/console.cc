@@ -305,37 +305,41 @@ std::size_t DigitCount(std::uint32_t magnitude) {
   return estimate + (odd >= kPowers[estimate]);
 }
 
-void AppendNumber(std::int32_t number) {
+std::uint32_t Magnitude(std::int32_t number) {
   // Counted in the unsigned range, so the most negative value has no
   // positive twin to overflow into.
-  const std::uint32_t magnitude = number < 0
-                                      ? 0u - static_cast<std::uint32_t>(number)
-                                      : static_cast<std::uint32_t>(number);
-  const std::size_t size = DigitCount(magnitude) + (number < 0);
-  if (console.output_open && kOutputBufferSize - console.output_used >= size) {
-    char* start = console.output + console.output_used;
-    WriteDigitsBackwards(magnitude, start + size);
-    if (number < 0)
-      *start = '-';
-    console.output_used += size;
-    return;
-  }
-  char digits[11];  // a sign and ten digits
-  char* end = digits + sizeof digits;
-  char* p = WriteDigitsBackwards(magnitude, end);
-  if (number < 0)
-    *--p = '-';
-  AppendBytes(p, static_cast<std::size_t>(end - p));
+  return number < 0 ? 0u - static_cast<std::uint32_t>(number)
+                    : static_cast<std::uint32_t>(number);
 }
 
-// Short pieces of ASCII, the bulk of a long report, go straight into the
-// buffer when it has room for them.
-bool AppendShortAscii(TextView text) {
-  constexpr std::size_t kShort = 32;
+// Writes `number` in decimal at `out`; returns the bytes written.
+std::size_t WriteNumber(std::int32_t number, char* out) {
+  const std::uint32_t magnitude = Magnitude(number);
+  const std::size_t size = DigitCount(magnitude) + (number < 0);
+  WriteDigitsBackwards(magnitude, out + size);
+  if (number < 0)
+    *out = '-';
+  return size;
+}
+
+// A sign and ten digits.
+constexpr std::size_t kLongestNumber = 11;
+
+void AppendNumber(std::int32_t number) {
+  if (console.output_open &&
+      kOutputBufferSize - console.output_used >= kLongestNumber) {
+    console.output_used +=
+        WriteNumber(number, console.output + console.output_used);
+    return;
+  }
+  char digits[kLongestNumber];
+  AppendBytes(digits, WriteNumber(number, digits));
+}
+
+// Narrows `text` into `out` as if every code were below 128; returns the
+// codes' bits or-ed together, 0x80 or more when one was not.
+unsigned NarrowAsAscii(TextView text, char* out) {
   const std::size_t size = text.size();
-  if (size > kShort || kOutputBufferSize - console.output_used < kShort)
-    return false;
-  char* out = console.output + console.output_used;
   const CharCode* in = text.data();
 #ifdef __SSE2__
   if (size >= 8) {
@@ -351,24 +355,60 @@ bool AppendShortAscii(TextView text) {
       if (at == size - 8)
         break;
     }
-    const __m128i high =
-        _mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) !=
-        0xFFFF) {
-      return false;  // the bytes written are not counted
-    }
-    console.output_used += size;
-    return true;
+    seen = _mm_or_si128(seen, _mm_srli_si128(seen, 8));
+    seen = _mm_or_si128(seen, _mm_srli_si128(seen, 4));
+    seen = _mm_or_si128(seen, _mm_srli_si128(seen, 2));
+    return static_cast<unsigned>(_mm_cvtsi128_si32(seen)) & 0xFFFF;
   }
 #endif
-  unsigned high = 0;
+  unsigned seen = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    high |= in[i];
+    seen |= in[i];
     out[i] = static_cast<char>(in[i]);
   }
-  if (high >= 0x80)
+  return seen;
+}
+
+// Short pieces of ASCII, the bulk of a long report, go straight into the
+// buffer when it has room for them.
+bool AppendShortAscii(TextView text) {
+  constexpr std::size_t kShort = 32;
+  if (text.size() > kShort || kOutputBufferSize - console.output_used < kShort)
+    return false;
+  if (NarrowAsAscii(text, console.output + console.output_used) >= 0x80)
     return false;  // the bytes written are not counted
-  console.output_used += size;
+  console.output_used += text.size();
+  return true;
+}
+
+// A whole line of ASCII pieces that fits in the buffer goes straight in,
+// the common case; false, with nothing counted, when it does not.
+bool WriteAsciiLine(const internal::Piece* pieces, std::size_t count) {
+  if (!console.output_open || console.output_is_terminal ||
+      console.pending_failure != 0) {
+    return false;
+  }
+  std::size_t most = 2;  // the line break
+  for (std::size_t i = 0; i < count; ++i) {
+    most += pieces[i].is_number ? kLongestNumber : pieces[i].text.size();
+  }
+  if (most > kOutputBufferSize - console.output_used)
+    return false;
+  char* out = console.output + console.output_used;
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (pieces[i].is_number) {
+      out += WriteNumber(pieces[i].number, out);
+    } else {
+      seen |= NarrowAsAscii(pieces[i].text, out);
+      out += pieces[i].text.size();
+    }
+  }
+  if (seen >= 0x80)
+    return false;
+  out[0] = kCr;
+  out[1] = kLf;
+  console.output_used = static_cast<std::size_t>(out + 2 - console.output);
   return true;
 }
 
@@ -573,6 +613,19 @@ void AppendPiece(TextView text) {
 
 void AppendPiece(std::int32_t number) {
   AppendNumber(number);
+}
+
+void WritePieces(const Piece* pieces, std::size_t count) {
+  if (WriteAsciiLine(pieces, count))
+    return;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (pieces[i].is_number) {
+      AppendPiece(pieces[i].number);
+    } else {
+      AppendPiece(pieces[i].text);
+    }
+  }
+  EndLine();
 }
 
 void EndLine() {

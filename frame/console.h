@@ -47,12 +47,23 @@ void ReadLinesBytesUntilEmpty(BlockArray<char>& bytes);
 
 namespace internal {
 
-// The steps of WriteLine, one overload for each kind of piece.
+// One piece of a line: a text, or a number to be written in decimal.
+struct Piece {
+  Piece(TextView piece) : text(piece) {}  // NOLINT: pieces convert implicitly
+  Piece(std::int32_t piece) : number(piece), is_number(true) {}  // NOLINT
+  Piece(const CharCode& piece) : text(&piece, 1) {}              // NOLINT
+
+  TextView text;
+  std::int32_t number = 0;
+  bool is_number = false;
+};
+
+// WriteLine's pieces, then CR LF.
+void WritePieces(const Piece* pieces, std::size_t count);
+
+// The steps of writing a line a piece at a time.
 void AppendPiece(TextView text);
 void AppendPiece(std::int32_t number);  // in decimal
-inline void AppendPiece(CharCode code) {
-  AppendPiece(TextView(&code, 1));
-}
 void EndLine();
 
 }  // namespace internal
@@ -64,8 +75,12 @@ void EndLine();
 // (105 when standard output cannot be opened).
 template <typename... Pieces>
 void WriteLine(const Pieces&... pieces) {
-  (internal::AppendPiece(pieces), ...);
-  internal::EndLine();
+  if constexpr (sizeof...(Pieces) == 0) {
+    internal::EndLine();
+  } else {
+    const internal::Piece all[] = {internal::Piece(pieces)...};
+    internal::WritePieces(all, sizeof...(Pieces));
+  }
 }
 
 // Writes one text given in parts, then CR LF: the same bytes and the same
