@@ -85,14 +85,12 @@ void StringList::Append(frame::TextView entry) {
   ++count_;
 }
 
-void StringList::AppendFrom(const StringList& source, std::size_t index) {
-  const std::size_t entry = source.first_ + index;
+void StringList::AppendOtherFrom(const StringList& source,
+                                 std::size_t index) {
   if (count_ == 0) {
     storage_ = source.storage_;
-    first_ = entry;
+    first_ = source.first_ + index;
     count_ = 1;
-  } else if (storage_ == source.storage_ && entry == first_ + count_) {
-    ++count_;
   } else {
     Append(source[index]);
   }

@@ -52,7 +52,14 @@ class StringList {
 
   // Appends entry `index` of `source`. When it directly follows this list's
   // last entry in a shared buffer, or this list is empty, nothing is copied.
-  void AppendFrom(const StringList& source, std::size_t index);
+  void AppendFrom(const StringList& source, std::size_t index) {
+    if (count_ > 0 && storage_ == source.storage_ &&
+        source.first_ + index == first_ + count_) {
+      ++count_;  // the common case, inline
+    } else {
+      AppendOtherFrom(source, index);
+    }
+  }
 
   // Appends `count` entries, entry k of them `length_of(k)` codes long,
   // and returns their codes, back to back, to be filled in. `slack` more
@@ -102,6 +109,8 @@ class StringList {
       ends.push_back(static_cast<std::uint32_t>(end));
     }
   };
+
+  void AppendOtherFrom(const StringList& source, std::size_t index);
 
   // Gives this list a buffer of its own that ends with its last entry.
   void OwnStorage();

@@ -1,5 +1,9 @@
 #include "cribscan/screening.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 
@@ -8,11 +12,54 @@ namespace cribscan {
 PeriodTable::PeriodTable(std::int32_t longest_period,
                          std::size_t expected_count)
     : longest_(static_cast<std::size_t>(std::max(longest_period, 1))),
-      stride_(longest_period < 2 ? 0 : (longest_ - 2) / 8 + 1) {
+      stride_(longest_period < 2 ? 0 : (longest_ - 2) / 8 + 1),
+      short_mask_(longest_ <= 7 ? (1u << (longest_ - 1)) - 1 : 0) {
   bits_.reserve(expected_count * stride_);
 }
 
+namespace {
+
+#ifdef __SSE2__
+// Whether the first `size` of eight codes repeat with period n: each code
+// is compared with the one n places on, all at once.
+template <unsigned n>
+unsigned RepeatsWith(__m128i codes, unsigned size) {
+  const __m128i on = _mm_srli_si128(codes, 2 * n);
+  const auto equal =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(codes, on)));
+  // Two mask bits a code, for the codes that have one n places on.
+  const unsigned compared = size > n ? (1u << 2 * (size - n)) - 1 : 0;
+  return (equal & compared) == compared;
+}
+
+// The periods 2 to 7 of the first `size` of eight codes, as bits 0 to 5.
+inline unsigned Periods(__m128i codes, unsigned size) {
+  return RepeatsWith<2>(codes, size) | RepeatsWith<3>(codes, size) << 1 |
+         RepeatsWith<4>(codes, size) << 2 | RepeatsWith<5>(codes, size) << 3 |
+         RepeatsWith<6>(codes, size) << 4 | RepeatsWith<7>(codes, size) << 5;
+}
+#endif
+
+}  // namespace
+
+#ifdef __SSE2__
+std::uint8_t PeriodTable::ShortEntryPeriods(frame::TextView entry) const {
+  unsigned periods;
+  if (entry.size() == 8) {  // the usual case, with every mask a constant
+    periods = Periods(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.data())), 8);
+  } else {
+    alignas(16) frame::CharCode copy[8] = {};
+    std::copy(entry.begin(), entry.end(), copy);
+    periods = Periods(_mm_load_si128(reinterpret_cast<const __m128i*>(copy)),
+                      static_cast<unsigned>(entry.size()));
+  }
+  return static_cast<std::uint8_t>(periods & short_mask_);
+}
+#endif
+
 void PeriodTable::MarkPeriods(frame::TextView entry, std::uint8_t* row) const {
+  std::fill_n(row, stride_, std::uint8_t{0});
   const auto mark = [row](std::size_t n) {
     row[(n - 2) / 8] |= static_cast<std::uint8_t>(1u << (n - 2) % 8);
   };

@@ -36,11 +36,17 @@ class PeriodTable {
 
   // Notes the periods of the next entry.
   void Add(frame::TextView entry) {
-    const std::size_t row = bits_.size();
-    bits_.resize(row + stride_);
     ++count_;
-    if (stride_ > 0)
-      MarkPeriods(entry, bits_.data() + row);
+    if (stride_ == 0)
+      return;
+    std::uint8_t* row = bits_.AppendUninitialized(stride_);
+#ifdef __SSE2__
+    if (short_mask_ != 0 && entry.size() <= 8) {  // every short word
+      *row = ShortEntryPeriods(entry);
+      return;
+    }
+#endif
+    MarkPeriods(entry, row);
   }
 
   // Calls `found(v)` for each entry v, in order, with IsPeriodic(n, entry);
@@ -71,12 +77,20 @@ class PeriodTable {
   }
 
  private:
+  // Sets the row's bits, every one of them.
   void MarkPeriods(frame::TextView entry, std::uint8_t* row) const;
 
+#ifdef __SSE2__
+  // The row of an entry of at most eight codes when the longest period is
+  // at most 7, from vector comparisons.
+  std::uint8_t ShortEntryPeriods(frame::TextView entry) const;
+#endif
+
   std::size_t longest_;
-  std::size_t stride_;  // bytes of bits per entry
+  std::size_t stride_;   // bytes of bits per entry
+  unsigned short_mask_;  // the row's bits in use where it is one byte
   std::size_t count_ = 0;
-  frame::LargeVector<std::uint8_t> bits_;
+  frame::BlockArray<std::uint8_t> bits_;
 };
 
 }  // namespace cribscan
