@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -268,29 +269,31 @@ void AppendBytes(const char* bytes, std::size_t size) {
   }
 }
 
-// The decimal digits of `magnitude`, written backwards to end at `end`;
-// returns where they start.
-char* WriteDigitsBackwards(std::uint32_t magnitude, char* end) {
-  static constexpr char kPairs[] =
-      "000102030405060708091011121314151617181920212223242526272829303132333435"
-      "36373839"
-      "404142434445464748495051525354555657585960616263646566676869707172737475"
-      "76777879"
-      "8081828384858687888990919293949596979899";
-  char* p = end;
-  while (magnitude >= 100) {  // two digits a step
-    const std::uint32_t pair = magnitude % 100 * 2;
-    magnitude /= 100;
-    *--p = kPairs[pair + 1];
-    *--p = kPairs[pair];
+// The digit pairs 00 to 99, each as two bytes in the order they are
+// written.
+constexpr auto kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i) {
+    const unsigned first = '0' + i / 10, second = '0' + i % 10;
+    pairs[i] = static_cast<std::uint16_t>(
+        std::endian::native == std::endian::little ? first | second << 8
+                                                   : first << 8 | second);
   }
-  if (magnitude >= 10) {
-    *--p = kPairs[magnitude * 2 + 1];
-    *--p = kPairs[magnitude * 2];
+  return pairs;
+}();
+
+// The eight digits of `value` (below 10^8), zeros in front, as eight bytes
+// in the order they are written: four pairs, worked out side by side.
+std::uint64_t EightDigits(std::uint32_t value) {
+  const std::uint32_t high = value / 10000, low = value % 10000;
+  const std::uint64_t pairs[] = {
+      kDigitPairs[high / 100], kDigitPairs[high % 100], kDigitPairs[low / 100],
+      kDigitPairs[low % 100]};
+  if constexpr (std::endian::native == std::endian::little) {
+    return pairs[0] | pairs[1] << 16 | pairs[2] << 32 | pairs[3] << 48;
   } else {
-    *--p = static_cast<char>('0' + magnitude);
+    return pairs[0] << 48 | pairs[1] << 32 | pairs[2] << 16 | pairs[3];
   }
-  return p;
 }
 
 std::size_t DigitCount(std::uint32_t magnitude) {
@@ -312,14 +315,35 @@ std::uint32_t Magnitude(std::int32_t number) {
                     : static_cast<std::uint32_t>(number);
 }
 
-// Writes `number` in decimal at `out`; returns the bytes written.
+// Writes `number` in decimal at `out`, where there is room for the
+// longest; returns the bytes written.
 std::size_t WriteNumber(std::int32_t number, char* out) {
-  const std::uint32_t magnitude = Magnitude(number);
-  const std::size_t size = DigitCount(magnitude) + (number < 0);
-  WriteDigitsBackwards(magnitude, out + size);
+  std::uint32_t magnitude = Magnitude(number);
+  char* p = out;
   if (number < 0)
-    *out = '-';
-  return size;
+    *p++ = '-';
+  std::size_t count = DigitCount(magnitude);
+  if (count > 8) {  // the one or two digits in front of eight
+    const std::uint32_t front = magnitude / 100000000;
+    magnitude %= 100000000;
+    if (front >= 10) {
+      std::memcpy(p, &kDigitPairs[front], 2);
+      p += 2;
+    } else {
+      *p++ = static_cast<char>('0' + front);
+    }
+    count = 8;
+  }
+  // Eight bytes go in; the zeros in front are shifted out first.
+  std::uint64_t digits = EightDigits(magnitude);
+  const auto zeros = static_cast<unsigned>(8 * (8 - count));
+  if constexpr (std::endian::native == std::endian::little) {
+    digits >>= zeros;
+  } else {
+    digits <<= zeros;
+  }
+  std::memcpy(p, &digits, 8);
+  return static_cast<std::size_t>(p - out) + count;
 }
 
 // A sign and ten digits.
