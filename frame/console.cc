@@ -27,18 +27,29 @@ struct ConsoleState {
   bool output_is_terminal = false;
   int pending_failure = 0;  // 0: nothing has failed
   std::size_t input_pos = 0, input_end = 0;
-  std::size_t output_used = 0;
   // Past the end, room for a vector load from any byte of the input.
   char input[kInputBufferSize + 16];
-  char output[kOutputBufferSize];
 };
 
 ConsoleState console;
+
+// Keeps the output buffer's note of whether lines may go straight in.
+void NoteState() {
+  internal::output.straight_in = console.output_open &&
+                                 !console.output_is_terminal &&
+                                 console.pending_failure == 0;
+}
+
+void SetPendingFailure(int code) {
+  console.pending_failure = code;
+  NoteState();
+}
 
 void IoCheck() {
   if (console.pending_failure != 0) {
     const int code = console.pending_failure;
     console.pending_failure = 0;
+    NoteState();
     throw EInOutError(code);
   }
 }
@@ -48,7 +59,7 @@ void IoCheck() {
 bool OpenInput() {
   if (!console.input_open) {
     if (!console.host->InputIsOpen()) {
-      console.pending_failure = kInputNotOpen;
+      SetPendingFailure(kInputNotOpen);
       return false;
     }
     console.input_open = true;
@@ -67,8 +78,7 @@ bool Refill() {
     return true;
   }
   if (got < 0 && -got != EPIPE && -got != ECONNRESET) {
-    console.pending_failure =
-        FailureCode(static_cast<int>(-got), Transfer::kRead);
+    SetPendingFailure(FailureCode(static_cast<int>(-got), Transfer::kRead));
   }
   return false;
 }
@@ -194,11 +204,12 @@ void CollectLine(Line& line) {
 bool OpenOutput() {
   if (!console.output_open) {
     if (!console.host->OutputIsOpen()) {
-      console.pending_failure = kOutputNotOpen;
+      SetPendingFailure(kOutputNotOpen);
       return false;
     }
     console.output_open = true;
     console.output_is_terminal = console.host->OutputIsTerminal();
+    NoteState();
   }
   return true;
 }
@@ -207,24 +218,24 @@ bool OpenOutput() {
 // with the failure pending and the buffer's bytes gone.
 bool FlushOutput() {
   std::size_t done = 0;
-  while (done < console.output_used) {
-    const ssize_t put =
-        console.host->Write(console.output + done, console.output_used - done);
+  while (done < internal::output.used) {
+    const ssize_t put = console.host->Write(internal::output.bytes + done,
+                                            internal::output.used - done);
     if (put <= 0) {
-      console.pending_failure =
-          FailureCode(put < 0 ? static_cast<int>(-put) : EIO, Transfer::kWrite);
-      console.output_used = 0;
+      SetPendingFailure(FailureCode(put < 0 ? static_cast<int>(-put) : EIO,
+                                    Transfer::kWrite));
+      internal::output.used = 0;
       return false;
     }
     done += static_cast<std::size_t>(put);
   }
-  console.output_used = 0;
+  internal::output.used = 0;
   return true;
 }
 
 std::span<char> OutputRoom() {
-  return {console.output + console.output_used,
-          kOutputBufferSize - console.output_used};
+  return {internal::output.bytes + internal::output.used,
+          kOutputBufferSize - internal::output.used};
 }
 
 // Each Append* drops the rest of its piece when a write fails on the way.
@@ -245,9 +256,9 @@ void AppendText(TextView text) {
       taken += step.consumed;
       written += step.written;
     }
-    console.output_used += written;
+    internal::output.used += written;
     text.remove_prefix(taken);
-    if ((taken == 0 || console.output_used == kOutputBufferSize) &&
+    if ((taken == 0 || internal::output.used == kOutputBufferSize) &&
         !FlushOutput()) {
       return;
     }
@@ -259,180 +270,38 @@ void AppendBytes(const char* bytes, std::size_t size) {
     return;
   while (size > 0) {
     const std::size_t part =
-        std::min(size, kOutputBufferSize - console.output_used);
-    std::memcpy(console.output + console.output_used, bytes, part);
-    console.output_used += part;
+        std::min(size, kOutputBufferSize - internal::output.used);
+    std::memcpy(internal::output.bytes + internal::output.used, bytes, part);
+    internal::output.used += part;
     bytes += part;
     size -= part;
-    if (console.output_used == kOutputBufferSize && !FlushOutput())
+    if (internal::output.used == kOutputBufferSize && !FlushOutput())
       return;
   }
 }
 
-// The digit pairs 00 to 99, each as two bytes in the order they are
-// written.
-constexpr auto kDigitPairs = [] {
-  std::array<std::uint16_t, 100> pairs{};
-  for (unsigned i = 0; i < 100; ++i) {
-    const unsigned first = '0' + i / 10, second = '0' + i % 10;
-    pairs[i] = static_cast<std::uint16_t>(
-        std::endian::native == std::endian::little ? first | second << 8
-                                                   : first << 8 | second);
-  }
-  return pairs;
-}();
-
-// The eight digits of `value` (below 10^8), zeros in front, as eight bytes
-// in the order they are written: four pairs, worked out side by side.
-std::uint64_t EightDigits(std::uint32_t value) {
-  const std::uint32_t high = value / 10000, low = value % 10000;
-  const std::uint64_t pairs[] = {
-      kDigitPairs[high / 100], kDigitPairs[high % 100], kDigitPairs[low / 100],
-      kDigitPairs[low % 100]};
-  if constexpr (std::endian::native == std::endian::little) {
-    return pairs[0] | pairs[1] << 16 | pairs[2] << 32 | pairs[3] << 48;
-  } else {
-    return pairs[0] << 48 | pairs[1] << 32 | pairs[2] << 16 | pairs[3];
-  }
-}
-
-std::size_t DigitCount(std::uint32_t magnitude) {
-  static constexpr std::uint32_t kPowers[] = {
-      1,      10,      100,      1000,      10000,
-      100000, 1000000, 10000000, 100000000, 1000000000};
-  // Powers of ten are even from 10 up, so setting the low bit keeps every
-  // comparison and makes 0 count as one digit.
-  const std::uint32_t odd = magnitude | 1;
-  const auto estimate =  // the digit count less one, or one less than that
-      static_cast<std::size_t>(std::bit_width(odd) * 1233 >> 12);
-  return estimate + (odd >= kPowers[estimate]);
-}
-
-std::uint32_t Magnitude(std::int32_t number) {
-  // Counted in the unsigned range, so the most negative value has no
-  // positive twin to overflow into.
-  return number < 0 ? 0u - static_cast<std::uint32_t>(number)
-                    : static_cast<std::uint32_t>(number);
-}
-
-// Writes `number` in decimal at `out`, where there is room for the
-// longest; returns the bytes written.
-std::size_t WriteNumber(std::int32_t number, char* out) {
-  std::uint32_t magnitude = Magnitude(number);
-  char* p = out;
-  if (number < 0)
-    *p++ = '-';
-  std::size_t count = DigitCount(magnitude);
-  if (count > 8) {  // the one or two digits in front of eight
-    const std::uint32_t front = magnitude / 100000000;
-    magnitude %= 100000000;
-    if (front >= 10) {
-      std::memcpy(p, &kDigitPairs[front], 2);
-      p += 2;
-    } else {
-      *p++ = static_cast<char>('0' + front);
-    }
-    count = 8;
-  }
-  // Eight bytes go in; the zeros in front are shifted out first.
-  std::uint64_t digits = EightDigits(magnitude);
-  const auto zeros = static_cast<unsigned>(8 * (8 - count));
-  if constexpr (std::endian::native == std::endian::little) {
-    digits >>= zeros;
-  } else {
-    digits <<= zeros;
-  }
-  std::memcpy(p, &digits, 8);
-  return static_cast<std::size_t>(p - out) + count;
-}
-
-// A sign and ten digits.
-constexpr std::size_t kLongestNumber = 11;
-
 void AppendNumber(std::int32_t number) {
   if (console.output_open &&
-      kOutputBufferSize - console.output_used >= kLongestNumber) {
-    console.output_used +=
-        WriteNumber(number, console.output + console.output_used);
+      kOutputBufferSize - internal::output.used >= internal::kLongestNumber) {
+    internal::output.used += internal::WriteNumber(
+        number, internal::output.bytes + internal::output.used);
     return;
   }
-  char digits[kLongestNumber];
-  AppendBytes(digits, WriteNumber(number, digits));
-}
-
-// Narrows `text` into `out` as if every code were below 128; returns the
-// codes' bits or-ed together, 0x80 or more when one was not.
-unsigned NarrowAsAscii(TextView text, char* out) {
-  const std::size_t size = text.size();
-  const CharCode* in = text.data();
-#ifdef __SSE2__
-  if (size >= 8) {
-    // Eight codes a step, the last step overlapping the one before.
-    __m128i seen = _mm_setzero_si128();
-    for (std::size_t i = 0;; i += 8) {
-      const std::size_t at = std::min(i, size - 8);
-      const __m128i codes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-      seen = _mm_or_si128(seen, codes);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
-                       _mm_packus_epi16(codes, codes));
-      if (at == size - 8)
-        break;
-    }
-    seen = _mm_or_si128(seen, _mm_srli_si128(seen, 8));
-    seen = _mm_or_si128(seen, _mm_srli_si128(seen, 4));
-    seen = _mm_or_si128(seen, _mm_srli_si128(seen, 2));
-    return static_cast<unsigned>(_mm_cvtsi128_si32(seen)) & 0xFFFF;
-  }
-#endif
-  unsigned seen = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    seen |= in[i];
-    out[i] = static_cast<char>(in[i]);
-  }
-  return seen;
+  char digits[internal::kLongestNumber];
+  AppendBytes(digits, internal::WriteNumber(number, digits));
 }
 
 // Short pieces of ASCII, the bulk of a long report, go straight into the
 // buffer when it has room for them.
 bool AppendShortAscii(TextView text) {
   constexpr std::size_t kShort = 32;
-  if (text.size() > kShort || kOutputBufferSize - console.output_used < kShort)
+  if (text.size() > kShort ||
+      kOutputBufferSize - internal::output.used < kShort)
     return false;
-  if (NarrowAsAscii(text, console.output + console.output_used) >= 0x80)
+  if (!internal::NarrowAsAscii(text,
+                               internal::output.bytes + internal::output.used))
     return false;  // the bytes written are not counted
-  console.output_used += text.size();
-  return true;
-}
-
-// A whole line of ASCII pieces that fits in the buffer goes straight in,
-// the common case; false, with nothing counted, when it does not.
-bool WriteAsciiLine(const internal::Piece* pieces, std::size_t count) {
-  if (!console.output_open || console.output_is_terminal ||
-      console.pending_failure != 0) {
-    return false;
-  }
-  std::size_t most = 2;  // the line break
-  for (std::size_t i = 0; i < count; ++i) {
-    most += pieces[i].is_number ? kLongestNumber : pieces[i].text.size();
-  }
-  if (most > kOutputBufferSize - console.output_used)
-    return false;
-  char* out = console.output + console.output_used;
-  unsigned seen = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (pieces[i].is_number) {
-      out += WriteNumber(pieces[i].number, out);
-    } else {
-      seen |= NarrowAsAscii(pieces[i].text, out);
-      out += pieces[i].text.size();
-    }
-  }
-  if (seen >= 0x80)
-    return false;
-  out[0] = kCr;
-  out[1] = kLf;
-  console.output_used = static_cast<std::size_t>(out + 2 - console.output);
+  internal::output.used += text.size();
   return true;
 }
 
@@ -446,7 +315,8 @@ void InstallConsole(Host& host, const CodePage& code_page) {
   console.output_is_terminal = false;
   console.pending_failure = 0;
   console.input_pos = console.input_end = 0;
-  console.output_used = 0;
+  internal::output.used = 0;
+  NoteState();
 }
 
 const CodePage& ConsoleCodePage() {
@@ -640,8 +510,6 @@ void AppendPiece(std::int32_t number) {
 }
 
 void WritePieces(const Piece* pieces, std::size_t count) {
-  if (WriteAsciiLine(pieces, count))
-    return;
   for (std::size_t i = 0; i < count; ++i) {
     if (pieces[i].is_number) {
       AppendPiece(pieces[i].number);
@@ -653,14 +521,14 @@ void WritePieces(const Piece* pieces, std::size_t count) {
 }
 
 void EndLine() {
-  if (console.output_open && kOutputBufferSize - console.output_used >= 2) {
-    console.output[console.output_used++] = kCr;
-    console.output[console.output_used++] = kLf;
+  if (console.output_open && kOutputBufferSize - internal::output.used >= 2) {
+    internal::output.bytes[internal::output.used++] = kCr;
+    internal::output.bytes[internal::output.used++] = kLf;
   } else {
     AppendBytes("\r\n", 2);
   }
   if (console.output_open && console.output_is_terminal &&
-      console.output_used > 0) {
+      internal::output.used > 0) {
     FlushOutput();
   }
   IoCheck();
@@ -714,7 +582,7 @@ void PartWriter::End() {
 }
 
 void CloseConsole() {
-  if (console.output_used > 0) {
+  if (internal::output.used > 0) {
     FlushOutput();
   }
   IoCheck();

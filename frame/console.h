@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "frame/ascii_pieces.h"
 #include "frame/code_page.h"
 #include "frame/host.h"
 #include "frame/large_blocks.h"
@@ -58,8 +59,75 @@ struct Piece {
   bool is_number = false;
 };
 
-// WriteLine's pieces, then CR LF.
+// WriteLine's pieces, then CR LF, a piece at a time.
 void WritePieces(const Piece* pieces, std::size_t count);
+
+// The output buffer, seen here so that WriteLine can put a line of ASCII
+// straight in without a call.
+struct OutputBuffer {
+  std::size_t used = 0;
+  // Whether lines may go straight in: the output is open, not a terminal
+  // (which sees each line at once), and nothing has failed.
+  bool straight_in = false;
+  char bytes[kOutputBufferSize];
+};
+inline OutputBuffer output;
+
+// For putting a piece of a line straight into the output buffer: the most
+// bytes it can take, and the putting, which notes in `ascii` whether every
+// code was below 128.
+inline std::size_t MostBytes(std::int32_t) {
+  return kLongestNumber;
+}
+inline std::size_t MostBytes(CharCode) {
+  return 1;
+}
+inline std::size_t MostBytes(TextView text) {
+  return text.size();
+}
+inline char* PutPiece(std::int32_t number, char* out, bool&) {
+  return out + WriteNumber(number, out);
+}
+inline char* PutPiece(CharCode code, char* out, bool& ascii) {
+  ascii &= code < 0x80;
+  *out = static_cast<char>(code);
+  return out + 1;
+}
+inline char* PutPiece(TextView text, char* out, bool& ascii) {
+  ascii &= NarrowAsAscii(text, out);
+  return out + text.size();
+}
+// A literal: short, and its codes known where the line is written.
+template <std::size_t size>
+std::size_t MostBytes(const CharCode (&)[size]) {
+  return size;
+}
+template <std::size_t size>
+char* PutPiece(const CharCode (&literal)[size], char* out, bool& ascii) {
+  for (const CharCode* code = literal; *code != 0; ++code)
+    out = PutPiece(*code, out, ascii);
+  return out;
+}
+
+// Puts the line of `pieces` and CR LF straight into the output buffer when
+// it may and they are ASCII and fit, the common case; false, with nothing
+// counted, when not. Each piece is put by code of its own kind.
+template <typename... Pieces>
+[[gnu::always_inline]] inline bool PutAsciiLine(const Pieces&... pieces) {
+  if (!output.straight_in)
+    return false;
+  if ((MostBytes(pieces) + ... + 2) > kOutputBufferSize - output.used)
+    return false;
+  char* out = output.bytes + output.used;
+  bool ascii = true;
+  ((out = PutPiece(pieces, out, ascii)), ...);
+  if (!ascii)
+    return false;
+  out[0] = '\r';
+  out[1] = '\n';
+  output.used = static_cast<std::size_t>(out + 2 - output.bytes);
+  return true;
+}
 
 // The steps of writing a line a piece at a time.
 void AppendPiece(TextView text);
@@ -77,7 +145,7 @@ template <typename... Pieces>
 void WriteLine(const Pieces&... pieces) {
   if constexpr (sizeof...(Pieces) == 0) {
     internal::EndLine();
-  } else {
+  } else if (!internal::PutAsciiLine(pieces...)) {
     const internal::Piece all[] = {internal::Piece(pieces)...};
     internal::WritePieces(all, sizeof...(Pieces));
   }

@@ -1,0 +1,138 @@
+// Pieces of a line that are all ASCII, written straight into a buffer of
+// bytes: numbers in decimal, texts narrowed from codes. Inline, for the
+// step of WriteLine that puts a whole line into the output buffer.
+
+#ifndef FRAME_ASCII_PIECES_H_
+#define FRAME_ASCII_PIECES_H_
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "frame/text.h"
+
+namespace frame::internal {
+
+// The digit pairs 00 to 99, each as two bytes in the order they are
+// written.
+inline constexpr auto kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i) {
+    const unsigned first = '0' + i / 10, second = '0' + i % 10;
+    pairs[i] = static_cast<std::uint16_t>(
+        std::endian::native == std::endian::little ? first | second << 8
+                                                   : first << 8 | second);
+  }
+  return pairs;
+}();
+
+// The eight digits of `value` (below 10^8), zeros in front, as eight bytes
+// in the order they are written: four pairs, worked out side by side.
+inline std::uint64_t EightDigits(std::uint32_t value) {
+  const std::uint32_t high = value / 10000, low = value % 10000;
+  const std::uint64_t pairs[] = {
+      kDigitPairs[high / 100], kDigitPairs[high % 100], kDigitPairs[low / 100],
+      kDigitPairs[low % 100]};
+  if constexpr (std::endian::native == std::endian::little) {
+    return pairs[0] | pairs[1] << 16 | pairs[2] << 32 | pairs[3] << 48;
+  } else {
+    return pairs[0] << 48 | pairs[1] << 32 | pairs[2] << 16 | pairs[3];
+  }
+}
+
+inline std::size_t DigitCount(std::uint32_t magnitude) {
+  static constexpr std::uint32_t kPowers[] = {
+      1,      10,      100,      1000,      10000,
+      100000, 1000000, 10000000, 100000000, 1000000000};
+  // Powers of ten are even from 10 up, so setting the low bit keeps every
+  // comparison and makes 0 count as one digit.
+  const std::uint32_t odd = magnitude | 1;
+  const auto estimate =  // the digit count less one, or one less than that
+      static_cast<std::size_t>(std::bit_width(odd) * 1233 >> 12);
+  return estimate + (odd >= kPowers[estimate]);
+}
+
+inline std::uint32_t Magnitude(std::int32_t number) {
+  // Counted in the unsigned range, so the most negative value has no
+  // positive twin to overflow into.
+  return number < 0 ? 0u - static_cast<std::uint32_t>(number)
+                    : static_cast<std::uint32_t>(number);
+}
+
+// Writes `number` in decimal at `out`, where there is room for the
+// longest; returns the bytes written.
+inline std::size_t WriteNumber(std::int32_t number, char* out) {
+  std::uint32_t magnitude = Magnitude(number);
+  char* p = out;
+  if (number < 0)
+    *p++ = '-';
+  std::size_t count = DigitCount(magnitude);
+  if (count > 8) {  // the one or two digits in front of eight
+    const std::uint32_t front = magnitude / 100000000;
+    magnitude %= 100000000;
+    if (front >= 10) {
+      std::memcpy(p, &kDigitPairs[front], 2);
+      p += 2;
+    } else {
+      *p++ = static_cast<char>('0' + front);
+    }
+    count = 8;
+  }
+  // Eight bytes go in; the zeros in front are shifted out first.
+  std::uint64_t digits = EightDigits(magnitude);
+  const auto zeros = static_cast<unsigned>(8 * (8 - count));
+  if constexpr (std::endian::native == std::endian::little) {
+    digits >>= zeros;
+  } else {
+    digits <<= zeros;
+  }
+  std::memcpy(p, &digits, 8);
+  return static_cast<std::size_t>(p - out) + count;
+}
+
+// A sign and ten digits.
+inline constexpr std::size_t kLongestNumber = 11;
+
+// Narrows `text` into `out` as if every code were below 128; returns
+// whether every one was.
+inline bool NarrowAsAscii(TextView text, char* out) {
+  const std::size_t size = text.size();
+  const CharCode* in = text.data();
+#ifdef __SSE2__
+  if (size >= 8) {
+    // Eight codes a step, the last step overlapping the one before.
+    __m128i seen = _mm_setzero_si128();
+    for (std::size_t at = 0;; at += 8) {
+      at = std::min(at, size - 8);
+      const __m128i codes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      seen = _mm_or_si128(seen, codes);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
+                       _mm_packus_epi16(codes, codes));
+      if (at == size - 8)
+        break;
+    }
+    const __m128i high =
+        _mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) ==
+           0xFFFF;
+  }
+#endif
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    seen |= in[i];
+    out[i] = static_cast<char>(in[i]);
+  }
+  return seen < 0x80;
+}
+
+}  // namespace frame::internal
+
+#endif  // FRAME_ASCII_PIECES_H_
