@@ -42,9 +42,11 @@ void Dialogue() {
   frame::WriteLine(u"Mozne realne klice:");
   for (std::int32_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
-    periods.ForEachWithPeriod(n, [&kept](std::size_t k) {
-      frame::WriteLine(Number(k), u": ", kept[k]);
-    });
+    periods.ForEachWithPeriod(
+        n, [&kept](std::size_t k) { kept.Prefetch(k); },
+        [&kept](std::size_t k) {
+          frame::WriteLine(Number(k), u": ", kept[k]);
+        });
   }
 }
 

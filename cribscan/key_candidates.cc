@@ -18,24 +18,38 @@ int KeyDifference(std::uint8_t c, std::uint8_t p) {
 
 constexpr std::size_t kLanes = 16;
 
+#ifdef __SSE2__
 // KeyDifference in byte lanes: no step can leave the signed byte range.
+__m128i KeyDifferences(__m128i c, __m128i p) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i correction = _mm_set1_epi8(26);
+  __m128i d = _mm_sub_epi8(c, p);
+  d = _mm_add_epi8(d, _mm_and_si128(_mm_cmplt_epi8(d, zero), correction));
+  return _mm_sub_epi8(
+      d, _mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(25)), correction));
+}
+
+// The key letters of the first and the last eight differences.
+__m128i LowLetters(__m128i d) {
+  return _mm_add_epi16(
+      _mm_unpacklo_epi8(d, _mm_cmplt_epi8(d, _mm_setzero_si128())),
+      _mm_set1_epi16('a'));
+}
+__m128i HighLetters(__m128i d) {
+  return _mm_add_epi16(
+      _mm_unpackhi_epi8(d, _mm_cmplt_epi8(d, _mm_setzero_si128())),
+      _mm_set1_epi16('a'));
+}
+#endif
+
 void KeyLetters(const std::uint8_t* c, const std::uint8_t* p,
                 frame::CharCode* out) {
 #ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i correction = _mm_set1_epi8(26);
-  __m128i d =
-      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)),
-                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-  d = _mm_add_epi8(d, _mm_and_si128(_mm_cmplt_epi8(d, zero), correction));
-  d = _mm_sub_epi8(
-      d, _mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(25)), correction));
-  const __m128i sign = _mm_cmplt_epi8(d, zero);
-  const __m128i a = _mm_set1_epi16('a');
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_add_epi16(_mm_unpacklo_epi8(d, sign), a));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
-                   _mm_add_epi16(_mm_unpackhi_epi8(d, sign), a));
+  const __m128i d =
+      KeyDifferences(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LowLetters(d));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), HighLetters(d));
 #else
   for (std::size_t k = 0; k < kLanes; ++k) {
     out[k] = static_cast<frame::CharCode>('a' + KeyDifference(c[k], p[k]));
@@ -85,8 +99,7 @@ void StringList::Append(frame::TextView entry) {
   ++count_;
 }
 
-void StringList::AppendOtherFrom(const StringList& source,
-                                 std::size_t index) {
+void StringList::AppendOtherFrom(const StringList& source, std::size_t index) {
   if (count_ == 0) {
     storage_ = source.storage_;
     first_ = source.first_ + index;
@@ -122,7 +135,28 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const std::size_t pieces = (m + kLanes - 1) / kLanes;
   std::vector<std::uint8_t> padded(pieces * kLanes, 0);
   std::copy(w.begin(), w.end(), padded.begin());
-  for (std::size_t i = 0; i < length; ++i) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  if (m >= 1 && m <= 8) {
+    // A word of at most eight letters: two candidates from one block, the
+    // second stored over the first one's unused lanes.
+    std::uint8_t twice[kLanes] = {};
+    std::copy(w.begin(), w.end(), twice);
+    std::copy(w.begin(), w.end(), twice + 8);
+    const __m128i word_bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(twice));
+    for (; i + 9 <= length; i += 2) {
+      const __m128i c = _mm_unpacklo_epi64(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.data() + i)),
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.data() + i + 1)));
+      const __m128i d = KeyDifferences(c, word_bytes);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LowLetters(d));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), HighLetters(d));
+      out += 2 * m;
+    }
+  }
+#endif
+  for (; i < length; ++i) {
     const std::size_t size = size_at(i);
     // A block's codes past the entry's end belong to the entries after it,
     // which are made later and overwrite them.

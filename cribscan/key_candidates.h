@@ -28,6 +28,14 @@ class StringList {
     return {storage_->codes.data() + begin, storage_->End(entry) - begin};
   }
 
+  // Starts fetching entry `index` into the cache, for a reader that will
+  // soon index it.
+  void Prefetch(std::size_t index) const {
+    const std::size_t entry = first_ + index;
+    __builtin_prefetch(storage_->codes.data() +
+                       (entry == 0 ? 0 : storage_->End(entry - 1)));
+  }
+
   // Walks the entries in order, a little cheaper than indexing each.
   class Iterator {
    public:

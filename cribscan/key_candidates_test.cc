@@ -74,7 +74,9 @@ TEST(KeyCandidatesTest, LongLinesMatchTheKeyLetterRule) {
   std::mt19937 random(3);
   for (int round = 0; round < 200; ++round) {
     frame::TextLine word, ciphertext;
-    const std::size_t m = random() % 40, length = random() % 200;
+    // Half of the words short enough for two candidates a block.
+    const std::size_t m = random() % (round % 2 ? 10 : 40);
+    const std::size_t length = random() % 200;
     for (std::size_t j = 0; j < m; ++j)
       word.push_back(static_cast<frame::CharCode>(random()));
     for (std::size_t i = 0; i < length; ++i) {

@@ -50,12 +50,27 @@ class PeriodTable {
   }
 
   // Calls `found(v)` for each entry v, in order, with IsPeriodic(n, entry);
-  // n is from 2 to the longest period.
-  template <typename Found>
-  void ForEachWithPeriod(std::int32_t n, Found found) const {
+  // n is from 2 to the longest period. The entries found are scattered
+  // over a list too long for the cache, so they are found in batches, and
+  // `ahead(v)` is called for each of a batch before `found` is, to start
+  // fetching what `found` will read.
+  template <typename Ahead, typename Found>
+  void ForEachWithPeriod(std::int32_t n, Ahead ahead, Found found) const {
     const std::size_t bit = static_cast<std::size_t>(n - 2);
     const std::uint8_t* at = bits_.data() + bit / 8;
     const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
+    constexpr std::size_t kBatch = 32;
+    std::size_t batch[kBatch];
+    std::size_t batched = 0;
+    const auto take = [&](std::size_t v) {
+      ahead(v);
+      batch[batched++] = v;
+      if (batched == kBatch) {
+        for (const std::size_t k : batch)
+          found(k);
+        batched = 0;
+      }
+    };
     std::size_t v = 0;
     if (stride_ == 1) {  // the usual case: skip eight entries at a time
       const std::uint64_t masks = 0x0101010101010101u * mask;
@@ -66,14 +81,16 @@ class PeriodTable {
           continue;
         for (std::size_t k = v; k < v + 8; ++k) {
           if (at[k] & mask)
-            found(k);
+            take(k);
         }
       }
     }
     for (; v < count_; ++v) {
       if (at[v * stride_] & mask)
-        found(v);
+        take(v);
     }
+    for (std::size_t k = 0; k < batched; ++k)
+      found(batch[k]);
   }
 
  private:

@@ -64,7 +64,14 @@ TEST(PeriodTableTest, FindsWhatIsPeriodicFindsForEveryPeriod) {
         if (IsPeriodic(n, entries[v]))
           want.push_back(v);
       }
-      table.ForEachWithPeriod(n, [&got](std::size_t v) { got.push_back(v); });
+      std::vector<std::size_t> fetched;
+      table.ForEachWithPeriod(
+          n, [&fetched](std::size_t v) { fetched.push_back(v); },
+          [&](std::size_t v) {
+            EXPECT_LT(got.size(), fetched.size()) << "fetched ahead";
+            got.push_back(v);
+          });
+      EXPECT_EQ(fetched, got);
       EXPECT_EQ(got, want) << "period " << n << " of at most " << longest;
     }
   }
