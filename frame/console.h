@@ -123,9 +123,9 @@ template <typename... Pieces>
   ((out = PutPiece(pieces, out, ascii)), ...);
   if (!ascii)
     return false;
-  out[0] = '\r';
-  out[1] = '\n';
-  output.used = static_cast<std::size_t>(out + 2 - output.bytes);
+  output.used = static_cast<std::size_t>(out - output.bytes);
+  output.bytes[output.used++] = '\r';
+  output.bytes[output.used++] = '\n';
   return true;
 }
 
@@ -142,7 +142,7 @@ void EndLine();
 // even after a failure; the last failure is then raised as EInOutError
 // (105 when standard output cannot be opened).
 template <typename... Pieces>
-void WriteLine(const Pieces&... pieces) {
+[[gnu::always_inline]] inline void WriteLine(const Pieces&... pieces) {
   if constexpr (sizeof...(Pieces) == 0) {
     internal::EndLine();
   } else if (!internal::PutAsciiLine(pieces...)) {
