@@ -18,6 +18,8 @@ namespace cribscan {
 // offset each. Copies, and lists made with AppendFrom, share that buffer
 // until one of them appends text of its own.
 class StringList {
+  struct Storage;
+
  public:
   std::size_t Count() const { return count_; }
 
@@ -49,7 +51,15 @@ class StringList {
     friend class StringList;
     Iterator(const StringList& list, std::size_t index);
 
-    const StringList* list_;
+    std::size_t End(std::size_t entry) const {
+      return wrapped_ ? storage_->WrappedEnd(entry) : ends_[entry];
+    }
+
+    // The storage's parts, looked up once for the whole walk.
+    const Storage* storage_;
+    const frame::CharCode* codes_;
+    const std::uint32_t* ends_;
+    bool wrapped_;
     std::size_t entry_;  // in the storage
     std::size_t begin_;  // offset of the entry's first code
   };
@@ -129,19 +139,19 @@ class StringList {
 };
 
 inline StringList::Iterator::Iterator(const StringList& list, std::size_t index)
-    : list_(&list),
+    : storage_(list.storage_.get()),
+      codes_(storage_ ? storage_->codes.data() : nullptr),
+      ends_(storage_ ? storage_->ends.data() : nullptr),
+      wrapped_(storage_ && !storage_->wraps.empty()),
       entry_(list.first_ + index),
-      begin_(index == list.count_ || entry_ == 0
-                 ? 0
-                 : list.storage_->End(entry_ - 1)) {}
+      begin_(index == list.count_ || entry_ == 0 ? 0 : End(entry_ - 1)) {}
 
 inline frame::TextView StringList::Iterator::operator*() const {
-  const Storage& storage = *list_->storage_;
-  return {storage.codes.data() + begin_, storage.End(entry_) - begin_};
+  return {codes_ + begin_, End(entry_) - begin_};
 }
 
 inline StringList::Iterator& StringList::Iterator::operator++() {
-  begin_ = list_->storage_->End(entry_++);
+  begin_ = End(entry_++);
   return *this;
 }
 
