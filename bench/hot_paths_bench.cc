@@ -111,6 +111,20 @@ void CasePreservingDecrypt(benchmark::State& state) {
 }
 BENCHMARK(CasePreservingDecrypt);
 
+// The way wheeldec decrypts: parts of 32 Ki codes that stay in the cache.
+void KeyWheelParts(benchmark::State& state) {
+  frame::TextLine text = Decoded(AsciiText(kTextSize));
+  constexpr std::size_t kPart = 32 * 1024;
+  for (auto _ : state) {
+    wheeldec::KeyWheel wheel(u"lemon");
+    for (std::size_t at = 0; at < text.size(); at += kPart)
+      wheel.Decrypt(text.data() + at, std::min(kPart, text.size() - at));
+    benchmark::DoNotOptimize(text.data());
+  }
+  SetBytes(state, text.size() * 2);
+}
+BENCHMARK(KeyWheelParts);
+
 void KeyCandidatesWithScreening(benchmark::State& state) {
   std::string letters = AsciiText(kTextSize / 4);
   std::replace_if(
@@ -119,11 +133,17 @@ void KeyCandidatesWithScreening(benchmark::State& state) {
   for (auto _ : state) {
     const cribscan::StringList list =
         cribscan::KeyCandidates(u"tomorrow", ciphertext);
-    int periodic = 0;
+    // As the report screens them: every full-length one in one pass.
+    cribscan::PeriodTable periods(7, list.Count());
+    for (const frame::TextView candidate : list) {
+      if (candidate.size() == 8)
+        periods.Add(candidate);
+    }
+    std::size_t periodic = 0;
     for (std::int32_t n = 2; n < 8; ++n) {
-      for (std::size_t v = 0; v < list.Count(); ++v) {
-        periodic += list[v].size() == 8 && cribscan::IsPeriodic(n, list[v]);
-      }
+      periods.ForEachWithPeriod(
+          n, [&list](std::size_t v) { list.Prefetch(v); },
+          [&periodic](std::size_t) { ++periodic; });
     }
     benchmark::DoNotOptimize(periodic);
   }

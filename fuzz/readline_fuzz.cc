@@ -1,5 +1,6 @@
 // ReadLine over arbitrary bytes in arbitrary deliveries gives the lines of a
-// plain split of the same bytes, however they were chunked.
+// plain split of the same bytes, however they were chunked; so does holding
+// lines as bytes up to the first empty one.
 
 #include <algorithm>
 #include <cstddef>
@@ -22,7 +23,9 @@ class ChunkedHost : public frame::Host {
   bool OutputIsTerminal() override { return false; }
   ssize_t Read(char* buffer, std::size_t size) override {
     seed_ = seed_ * 1103515245u + 12345u;
-    const std::size_t piece = std::min({size, input_.size() - at_, std::size_t{1} + (seed_ >> 16) % 9});
+    // Small pieces, or (with the seed's top bit) whole runs of lines.
+    const std::size_t most = seed_ >> 31 ? 4096 : 9;
+    const std::size_t piece = std::min({size, input_.size() - at_, std::size_t{1} + (seed_ >> 16) % most});
     std::copy_n(input_.data() + at_, piece, buffer);
     at_ += piece;
     return static_cast<ssize_t>(piece);
@@ -77,5 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (frame::ReadLine() != want) std::abort();
   }
   if (!frame::ReadLine().empty()) std::abort();  // the end of input, again
+
+  ChunkedHost again(input, data[0] * 0x01000193u);
+  frame::InstallConsole(again, *page);
+  frame::BlockArray<char> held;
+  frame::ReadLinesBytesUntilEmpty(held);
+  const std::vector<std::string> lines = PlainSplit(input);
+  std::string want;
+  std::size_t next = 0;
+  for (; next < lines.size() && !lines[next].empty(); ++next) want += lines[next] + "\r\n";
+  if (std::string(held.data(), held.size()) != want) std::abort();
+  frame::TextLine after;
+  if (next + 1 < lines.size()) page->Decode(lines[next + 1], after);
+  if (frame::ReadLine() != after) std::abort();
   return 0;
 }
