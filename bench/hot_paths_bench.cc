@@ -142,7 +142,8 @@ void KeyCandidatesWithScreening(benchmark::State& state) {
     std::size_t periodic = 0;
     for (std::int32_t n = 2; n < 8; ++n) {
       periods.ForEachWithPeriod(
-          n, [&list](std::size_t v) { list.Prefetch(v); },
+          n, [&list](std::size_t v) { list.PrefetchPlace(v); },
+          [&list](std::size_t v) { list.PrefetchCodes(v); },
           [&periodic](std::size_t) { ++periodic; });
     }
     benchmark::DoNotOptimize(periodic);

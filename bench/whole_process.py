@@ -164,7 +164,7 @@ def median_ratio(command, baseline, input_path, baseline_input, work, runs):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--work")
     parser.add_argument("--only", help="run this program's rows only")
     args = parser.parse_args()

@@ -43,7 +43,8 @@ void Dialogue() {
   for (std::int32_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
     periods.ForEachWithPeriod(
-        n, [&kept](std::size_t k) { kept.Prefetch(k); },
+        n, [&kept](std::size_t k) { kept.PrefetchPlace(k); },
+        [&kept](std::size_t k) { kept.PrefetchCodes(k); },
         [&kept](std::size_t k) {
           frame::WriteLine(Number(k), u": ", kept[k]);
         });

@@ -30,9 +30,13 @@ class StringList {
     return {storage_->codes.data() + begin, storage_->End(entry) - begin};
   }
 
-  // Starts fetching entry `index` into the cache, for a reader that will
-  // soon index it.
-  void Prefetch(std::size_t index) const {
+  // Start fetching entry `index` into the cache, for a reader that will
+  // index it soon: first where it lies, then (once that has come) its codes.
+  void PrefetchPlace(std::size_t index) const {
+    const std::size_t entry = first_ + index;
+    __builtin_prefetch(storage_->ends.data() + (entry == 0 ? 0 : entry - 1));
+  }
+  void PrefetchCodes(std::size_t index) const {
     const std::size_t entry = first_ + index;
     __builtin_prefetch(storage_->codes.data() +
                        (entry == 0 ? 0 : storage_->End(entry - 1)));

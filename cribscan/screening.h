@@ -52,24 +52,30 @@ class PeriodTable {
   // Calls `found(v)` for each entry v, in order, with IsPeriodic(n, entry);
   // n is from 2 to the longest period. The entries found are scattered
   // over a list too long for the cache, so they are found in batches, and
-  // `ahead(v)` is called for each of a batch before `found` is, to start
-  // fetching what `found` will read.
-  template <typename Ahead, typename Found>
-  void ForEachWithPeriod(std::int32_t n, Ahead ahead, Found found) const {
+  // for each of a batch `fetch_far(v)` is called when it is found and
+  // `fetch_near(v)` before `found` is, to start fetching what `found` will
+  // read in two steps.
+  template <typename FetchFar, typename FetchNear, typename Found>
+  void ForEachWithPeriod(std::int32_t n, FetchFar fetch_far,
+                         FetchNear fetch_near, Found found) const {
     const std::size_t bit = static_cast<std::size_t>(n - 2);
     const std::uint8_t* at = bits_.data() + bit / 8;
     const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
     constexpr std::size_t kBatch = 32;
     std::size_t batch[kBatch];
     std::size_t batched = 0;
+    const auto flush = [&] {
+      for (std::size_t k = 0; k < batched; ++k)
+        fetch_near(batch[k]);
+      for (std::size_t k = 0; k < batched; ++k)
+        found(batch[k]);
+      batched = 0;
+    };
     const auto take = [&](std::size_t v) {
-      ahead(v);
+      fetch_far(v);
       batch[batched++] = v;
-      if (batched == kBatch) {
-        for (const std::size_t k : batch)
-          found(k);
-        batched = 0;
-      }
+      if (batched == kBatch)
+        flush();
     };
     std::size_t v = 0;
     if (stride_ == 1) {  // the usual case: skip eight entries at a time
@@ -89,8 +95,7 @@ class PeriodTable {
       if (at[v * stride_] & mask)
         take(v);
     }
-    for (std::size_t k = 0; k < batched; ++k)
-      found(batch[k]);
+    flush();
   }
 
  private:

@@ -64,14 +64,19 @@ TEST(PeriodTableTest, FindsWhatIsPeriodicFindsForEveryPeriod) {
         if (IsPeriodic(n, entries[v]))
           want.push_back(v);
       }
-      std::vector<std::size_t> fetched;
+      std::vector<std::size_t> far, near;
       table.ForEachWithPeriod(
-          n, [&fetched](std::size_t v) { fetched.push_back(v); },
+          n, [&far](std::size_t v) { far.push_back(v); },
           [&](std::size_t v) {
-            EXPECT_LT(got.size(), fetched.size()) << "fetched ahead";
+            EXPECT_LT(near.size(), far.size()) << "far before near";
+            near.push_back(v);
+          },
+          [&](std::size_t v) {
+            EXPECT_LT(got.size(), near.size()) << "fetched before found";
             got.push_back(v);
           });
-      EXPECT_EQ(fetched, got);
+      EXPECT_EQ(far, got);
+      EXPECT_EQ(near, got);
       EXPECT_EQ(got, want) << "period " << n << " of at most " << longest;
     }
   }
