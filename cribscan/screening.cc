@@ -1,9 +1,5 @@
 #include "cribscan/screening.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 
@@ -17,43 +13,13 @@ PeriodTable::PeriodTable(std::int32_t longest_period,
   bits_.reserve(expected_count * stride_);
 }
 
-namespace {
-
-#ifdef __SSE2__
-// Whether the first `size` of eight codes repeat with period n: each code
-// is compared with the one n places on, all at once.
-template <unsigned n>
-unsigned RepeatsWith(__m128i codes, unsigned size) {
-  const __m128i on = _mm_srli_si128(codes, 2 * n);
-  const auto equal =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(codes, on)));
-  // Two mask bits a code, for the codes that have one n places on.
-  const unsigned compared = size > n ? (1u << 2 * (size - n)) - 1 : 0;
-  return (equal & compared) == compared;
-}
-
-// The periods 2 to 7 of the first `size` of eight codes, as bits 0 to 5.
-inline unsigned Periods(__m128i codes, unsigned size) {
-  return RepeatsWith<2>(codes, size) | RepeatsWith<3>(codes, size) << 1 |
-         RepeatsWith<4>(codes, size) << 2 | RepeatsWith<5>(codes, size) << 3 |
-         RepeatsWith<6>(codes, size) << 4 | RepeatsWith<7>(codes, size) << 5;
-}
-#endif
-
-}  // namespace
-
 #ifdef __SSE2__
 std::uint8_t PeriodTable::ShortEntryPeriods(frame::TextView entry) const {
-  unsigned periods;
-  if (entry.size() == 8) {  // the usual case, with every mask a constant
-    periods = Periods(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.data())), 8);
-  } else {
-    alignas(16) frame::CharCode copy[8] = {};
-    std::copy(entry.begin(), entry.end(), copy);
-    periods = Periods(_mm_load_si128(reinterpret_cast<const __m128i*>(copy)),
-                      static_cast<unsigned>(entry.size()));
-  }
+  alignas(16) frame::CharCode copy[8] = {};
+  std::copy(entry.begin(), entry.end(), copy);
+  const unsigned periods =
+      internal::Periods(_mm_load_si128(reinterpret_cast<const __m128i*>(copy)),
+                        static_cast<unsigned>(entry.size()));
   return static_cast<std::uint8_t>(periods & short_mask_);
 }
 #endif

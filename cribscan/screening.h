@@ -3,6 +3,10 @@
 #ifndef CRIBSCAN_SCREENING_H_
 #define CRIBSCAN_SCREENING_H_
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +31,31 @@ inline bool IsPeriodic(std::int32_t n, frame::TextView s) {
   return true;
 }
 
+namespace internal {
+
+#ifdef __SSE2__
+// Whether the first `size` of eight codes repeat with period n: each code
+// is compared with the one n places on, all at once.
+template <unsigned n>
+inline unsigned RepeatsWith(__m128i codes, unsigned size) {
+  const __m128i on = _mm_srli_si128(codes, 2 * n);
+  const auto equal =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(codes, on)));
+  // Two mask bits a code, for the codes that have one n places on.
+  const unsigned compared = size > n ? (1u << 2 * (size - n)) - 1 : 0;
+  return (equal & compared) == compared;
+}
+
+// The periods 2 to 7 of the first `size` of eight codes, as bits 0 to 5.
+inline unsigned Periods(__m128i codes, unsigned size) {
+  return RepeatsWith<2>(codes, size) | RepeatsWith<3>(codes, size) << 1 |
+         RepeatsWith<4>(codes, size) << 2 | RepeatsWith<5>(codes, size) << 3 |
+         RepeatsWith<6>(codes, size) << 4 | RepeatsWith<7>(codes, size) << 5;
+}
+#endif
+
+}  // namespace internal
+
 // Which periods from 2 to a longest one each of a row of entries repeats
 // with, so that the entries need to be read only once for all periods.
 class PeriodTable {
@@ -41,7 +70,14 @@ class PeriodTable {
       return;
     std::uint8_t* row = bits_.AppendUninitialized(stride_);
 #ifdef __SSE2__
-    if (short_mask_ != 0 && entry.size() <= 8) {  // every short word
+    if (short_mask_ != 0 && entry.size() == 8) {  // the usual case, inline
+      const __m128i codes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.data()));
+      *row =
+          static_cast<std::uint8_t>(internal::Periods(codes, 8) & short_mask_);
+      return;
+    }
+    if (short_mask_ != 0 && entry.size() < 8) {  // other short words
       *row = ShortEntryPeriods(entry);
       return;
     }
@@ -103,8 +139,8 @@ class PeriodTable {
   void MarkPeriods(frame::TextView entry, std::uint8_t* row) const;
 
 #ifdef __SSE2__
-  // The row of an entry of at most eight codes when the longest period is
-  // at most 7, from vector comparisons.
+  // The row of an entry of fewer than eight codes when the longest period
+  // is at most 7, from vector comparisons.
   std::uint8_t ShortEntryPeriods(frame::TextView entry) const;
 #endif
 
