@@ -65,15 +65,32 @@ frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p) {
                           static_cast<std::uint8_t>(p)));
 }
 
-std::size_t StringList::Storage::WrappedEnd(std::size_t entry) const {
+std::size_t StringList::Storage::WrappedEnd(std::size_t k) const {
   const std::size_t high = static_cast<std::size_t>(
-      std::upper_bound(wraps.begin(), wraps.end(), entry) - wraps.begin());
-  return high << 32 | ends[entry];
+      std::upper_bound(wraps.begin(), wraps.end(), k) - wraps.begin());
+  return high << 32 | ends[k];
+}
+
+void StringList::Storage::PushEnd(std::size_t end) {
+  if (ends.empty()) {
+    const std::size_t start = uniform_count * uniform_length;
+    if (uniform_count == 0)
+      uniform_length = end;
+    if (end - start == uniform_length) {
+      ++uniform_count;
+      return;
+    }
+  }
+  // One note for each multiple of 2^32 passed since the last one, the
+  // first run's ends included.
+  while (end >> 32 > wraps.size())
+    wraps.push_back(ends.size());
+  ends.push_back(static_cast<std::uint32_t>(end));
 }
 
 void StringList::OwnStorage() {
   if (storage_ && storage_.use_count() == 1 &&
-      first_ + count_ == storage_->ends.size()) {
+      first_ + count_ == storage_->Entries()) {
     return;
   }
   auto own = std::make_shared<Storage>();

@@ -15,7 +15,8 @@ namespace cribscan {
 
 // An ordered list of text entries indexed from 0 that keeps duplicates and
 // empty entries. Entries lie back to back in one buffer of codes with an end
-// offset each. Copies, and lists made with AppendFrom, share that buffer
+// offset each, except a first run of entries of one length, whose ends
+// follow from it. Copies, and lists made with AppendFrom, share that buffer
 // until one of them appends text of its own.
 class StringList {
   struct Storage;
@@ -34,7 +35,9 @@ class StringList {
   // index it soon: first where it lies, then (once that has come) its codes.
   void PrefetchPlace(std::size_t index) const {
     const std::size_t entry = first_ + index;
-    __builtin_prefetch(storage_->ends.data() + (entry == 0 ? 0 : entry - 1));
+    if (entry > storage_->uniform_count)
+      __builtin_prefetch(storage_->ends.data() + entry - 1 -
+                         storage_->uniform_count);
   }
   void PrefetchCodes(std::size_t index) const {
     const std::size_t entry = first_ + index;
@@ -56,6 +59,9 @@ class StringList {
     Iterator(const StringList& list, std::size_t index);
 
     std::size_t End(std::size_t entry) const {
+      if (entry < uniform_count_)
+        return (entry + 1) * uniform_length_;
+      entry -= uniform_count_;
       return wrapped_ ? storage_->WrappedEnd(entry) : ends_[entry];
     }
 
@@ -64,6 +70,7 @@ class StringList {
     const frame::CharCode* codes_;
     const std::uint32_t* ends_;
     bool wrapped_;
+    std::size_t uniform_count_, uniform_length_;
     std::size_t entry_;  // in the storage
     std::size_t begin_;  // offset of the entry's first code
   };
@@ -92,18 +99,27 @@ class StringList {
     OwnStorage();
     Storage& storage = *storage_;
     const std::size_t start = storage.codes.size();
+    std::size_t k = 0;
+    if (storage.ends.empty()) {  // the entries that lengthen the first run
+      if (storage.uniform_count == 0 && count > 0)
+        storage.uniform_length = length_of(0);
+      while (k < count && length_of(k) == storage.uniform_length)
+        ++k;
+      storage.uniform_count += k;
+    }
     const std::size_t first = storage.ends.size();
-    std::size_t end = start;
-    storage.ends.resize(first + count);
-    for (std::size_t k = 0; k < count; ++k) {
-      end += length_of(k);
-      storage.ends[first + k] = static_cast<std::uint32_t>(end);
+    const std::size_t explicit_start = start + k * storage.uniform_length;
+    std::size_t end = explicit_start;
+    storage.ends.resize(first + (count - k));
+    for (std::size_t j = k; j < count; ++j) {
+      end += length_of(j);
+      storage.ends[first + j - k] = static_cast<std::uint32_t>(end);
     }
     if (end >> 32 != 0) {  // rare: note where the ends passed 2^32
       storage.ends.resize(first);
-      end = start;
-      for (std::size_t k = 0; k < count; ++k) {
-        end += length_of(k);
+      end = explicit_start;
+      for (std::size_t j = k; j < count; ++j) {
+        end += length_of(j);
         storage.PushEnd(end);
       }
     }
@@ -115,21 +131,25 @@ class StringList {
  private:
   struct Storage {
     frame::TextLine codes;  // grows in place, filled by the caller
-    // Low 32 bits of each entry's end offset; `wraps` lists the entries
-    // whose end passed another multiple of 2^32, in order.
+    // The first `uniform_count` entries are `uniform_length` codes each.
+    std::size_t uniform_count = 0;
+    std::size_t uniform_length = 0;
+    // Low 32 bits of the end offset of each entry after them; `wraps`
+    // lists, in order, where among these an end passed another multiple
+    // of 2^32.
     frame::LargeVector<std::uint32_t> ends;
     std::vector<std::size_t> wraps;
 
+    std::size_t Entries() const { return uniform_count + ends.size(); }
     std::size_t End(std::size_t entry) const {
+      if (entry < uniform_count)
+        return (entry + 1) * uniform_length;
+      entry -= uniform_count;
       return wraps.empty() ? ends[entry] : WrappedEnd(entry);
     }
-    std::size_t WrappedEnd(std::size_t entry) const;
-    void PushEnd(std::size_t end) {
-      if (end >> 32 != (ends.empty() ? 0 : End(ends.size() - 1)) >> 32) {
-        wraps.push_back(ends.size());
-      }
-      ends.push_back(static_cast<std::uint32_t>(end));
-    }
+    // The end of ends[k] with its high bits.
+    std::size_t WrappedEnd(std::size_t k) const;
+    void PushEnd(std::size_t end);
   };
 
   void AppendOtherFrom(const StringList& source, std::size_t index);
@@ -147,6 +167,8 @@ inline StringList::Iterator::Iterator(const StringList& list, std::size_t index)
       codes_(storage_ ? storage_->codes.data() : nullptr),
       ends_(storage_ ? storage_->ends.data() : nullptr),
       wrapped_(storage_ && !storage_->wraps.empty()),
+      uniform_count_(storage_ ? storage_->uniform_count : 0),
+      uniform_length_(storage_ ? storage_->uniform_length : 0),
       entry_(list.first_ + index),
       begin_(index == list.count_ || entry_ == 0 ? 0 : End(entry_ - 1)) {}
 

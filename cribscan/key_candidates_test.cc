@@ -125,5 +125,47 @@ TEST(StringListTest, SharedEntriesStayValuesOfTheirOwnList) {
   EXPECT_EQ(copy[5], u"six");
 }
 
+TEST(StringListTest, MatchesAPlainListUnderRandomAppends) {
+  // Lengths from a small set, so that runs of one length come and go, by
+  // every way of appending, against a vector of lines.
+  std::mt19937 random(9);
+  for (int round = 0; round < 300; ++round) {
+    StringList list, kept;
+    std::vector<frame::TextLine> want, want_kept;
+    for (std::size_t step = random() % 30; step > 0; --step) {
+      const std::size_t length = random() % 3 == 0 ? random() % 4 : 2;
+      frame::TextLine entry;
+      for (std::size_t x = 0; x < length; ++x)
+        entry.push_back(static_cast<frame::CharCode>(u'a' + random() % 26));
+      switch (random() % 4) {
+        case 0: {
+          const std::size_t count = random() % 5;
+          frame::CharCode* codes = list.AppendEntries(
+              count, [length](std::size_t) { return length; });
+          for (std::size_t k = 0; k < count; ++k) {
+            std::copy(entry.begin(), entry.end(), codes + k * length);
+            want.push_back(entry);
+          }
+          break;
+        }
+        case 1:
+          if (!want.empty()) {
+            const std::size_t index = random() % want.size();
+            kept.AppendFrom(list, index);
+            want_kept.push_back(want[index]);
+          }
+          break;
+        default:
+          list.Append(entry);
+          want.push_back(entry);
+      }
+    }
+    ASSERT_EQ(Entries(list), want) << round;
+    ASSERT_EQ(Entries(kept), want_kept) << round;
+    for (std::size_t i = 0; i < want.size(); ++i)
+      ASSERT_EQ(list[i], want[i]) << round << " at " << i;
+  }
+}
+
 }  // namespace
 }  // namespace cribscan
