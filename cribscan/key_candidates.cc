@@ -130,7 +130,8 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const std::size_t m = word.size();
   const std::size_t length = ciphertext.size();
   std::vector<std::uint8_t> w(m);
-  frame::LargeVector<std::uint8_t> t(length);
+  frame::BlockArray<std::uint8_t> low_bytes;  // every one set below
+  std::uint8_t* const t = low_bytes.AppendUninitialized(length);
   for (std::size_t j = 0; j < m; ++j) {
     w[j] = static_cast<std::uint8_t>(frame::ToLowerAscii(word[j]));
   }
@@ -164,8 +165,8 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(twice));
     for (; i + 9 <= length; i += 2) {
       const __m128i c = _mm_unpacklo_epi64(
-          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.data() + i)),
-          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t.data() + i + 1)));
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i)),
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i + 1)));
       const __m128i d = KeyDifferences(c, word_bytes);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LowLetters(d));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), HighLetters(d));
@@ -179,7 +180,7 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
     // which are made later and overwrite them.
     for (std::size_t j = 0; j < size; j += kLanes) {
       if (i + j + kLanes <= length) {
-        KeyLetters(t.data() + i + j, padded.data() + j, out + j);
+        KeyLetters(t + i + j, padded.data() + j, out + j);
       } else {
         for (std::size_t k = j; k < size; ++k) {
           out[k] =
