@@ -48,6 +48,52 @@ void* MapAligned(std::size_t size) {
   return block;
 }
 
+// The last large block freed stays mapped for the next large request,
+// which takes its pages as they are: memory the kernel need not clear a
+// second time, as it does for every fresh page.
+struct SpareBlock {
+  void* block = nullptr;
+  std::size_t size = 0;  // mapped
+};
+SpareBlock spare;
+
+// A mapping of exactly `size` bytes (a multiple of 2 MiB) on a 2 MiB
+// boundary: the spare block fitted to that size, or a fresh one.
+void* MapBlock(std::size_t size) {
+  if (spare.block == nullptr)
+    return MapAligned(size);
+  void* block = spare.block;
+  const std::size_t spare_size = spare.size;
+  spare = {};
+  if (spare_size > size) {
+    munmap(static_cast<char*>(block) + size, spare_size - size);
+    return block;
+  }
+  if (spare_size == size)
+    return block;
+  void* grown = mremap(block, spare_size, size, 0);
+  if (grown != MAP_FAILED) {
+    madvise(grown, size, MADV_HUGEPAGE);
+    return grown;
+  }
+  // No room after it: its pages move to the start of a fresh mapping. When
+  // even that cannot be had, the spare goes back before trying again.
+  void* target;
+  try {
+    target = MapAligned(size);
+  } catch (const std::bad_alloc&) {
+    munmap(block, spare_size);
+    return MapAligned(size);
+  }
+  void* moved = mremap(block, spare_size, spare_size,
+                       MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  if (moved == MAP_FAILED) {
+    munmap(block, spare_size);
+    return target;
+  }
+  return moved;
+}
+
 }  // namespace
 
 void* AllocateBlock(std::size_t bytes) {
@@ -64,7 +110,7 @@ void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
   }
   const std::size_t new_size = MappedSize(new_bytes);
   if (!IsLarge(old_bytes)) {
-    void* large = MapAligned(new_size);
+    void* large = MapBlock(new_size);
     if (used_bytes > 0)
       std::memcpy(large, block, used_bytes);
     std::free(block);
@@ -94,7 +140,9 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (block == nullptr)
     return;
   if (IsLarge(bytes)) {
-    munmap(block, MappedSize(bytes));
+    if (spare.block != nullptr)
+      munmap(spare.block, spare.size);
+    spare = {block, MappedSize(bytes)};
   } else {
     std::free(block);
   }
