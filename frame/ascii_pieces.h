@@ -66,14 +66,36 @@ inline std::uint32_t Magnitude(std::int32_t number) {
                     : static_cast<std::uint32_t>(number);
 }
 
+// The last number of at most eight digits written, not negative, so that
+// the next one up, as in a numbered listing, only has its last digit
+// raised.
+struct LastNumber {
+  std::uint32_t value = 0;
+  std::uint64_t digits = 0;  // as they were written
+  std::size_t count = 0;     // 0 for none
+};
+inline LastNumber last_number;
+
 // Writes `number` in decimal at `out`, where there is room for the
 // longest; returns the bytes written.
 inline std::size_t WriteNumber(std::int32_t number, char* out) {
+  LastNumber& last = last_number;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (last.count != 0 && number > 0 &&
+        static_cast<std::uint32_t>(number) == last.value + 1 &&
+        (last.digits >> 8 * (last.count - 1) & 0xFF) != '9') {
+      last.value += 1;
+      last.digits += std::uint64_t{1} << 8 * (last.count - 1);
+      std::memcpy(out, &last.digits, 8);
+      return last.count;
+    }
+  }
   std::uint32_t magnitude = Magnitude(number);
   char* p = out;
   if (number < 0)
     *p++ = '-';
   std::size_t count = DigitCount(magnitude);
+  last.count = 0;
   if (count > 8) {  // the one or two digits in front of eight
     const std::uint32_t front = magnitude / 100000000;
     magnitude %= 100000000;
@@ -84,6 +106,8 @@ inline std::size_t WriteNumber(std::int32_t number, char* out) {
       *p++ = static_cast<char>('0' + front);
     }
     count = 8;
+  } else if (number >= 0) {
+    last = {magnitude, 0, count};
   }
   // Eight bytes go in; the zeros in front are shifted out first.
   std::uint64_t digits = EightDigits(magnitude);
@@ -93,6 +117,7 @@ inline std::size_t WriteNumber(std::int32_t number, char* out) {
   } else {
     digits <<= zeros;
   }
+  last.digits = digits;
   std::memcpy(p, &digits, 8);
   return static_cast<std::size_t>(p - out) + count;
 }

@@ -283,6 +283,31 @@ TEST_F(ConsoleTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
   EXPECT_EQ(host_.Written(), want);
 }
 
+TEST_F(ConsoleTest, CountingNumbersKeepTheirDigits) {
+  // Counting up, as a numbered listing does, across every carry, and
+  // broken off by repeats, jumps back and negative numbers.
+  std::string want;
+  const auto write = [&want](std::int64_t n) {
+    WriteLine(static_cast<std::int32_t>(n), u": x");
+    want += std::to_string(n) + ": x\r\n";
+  };
+  for (const auto& [from, to] :
+       std::vector<std::pair<std::int64_t, std::int64_t>>{
+           {0, 1200},
+           {1199, 1201},
+           {5, 3},
+           {-12, 12},
+           {99999990, 100000011},
+           {999999990, 1000000011},
+           {INT_MAX - 12, INT_MAX}}) {
+    for (std::int64_t n = from; n <= to; ++n)
+      write(n);
+    write(from);
+  }
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), want);
+}
+
 TEST_F(ConsoleTest, TerminalSeesEachLineWhenWriteLineReturns) {
   host_.terminal = true;
   WriteLine(u"Zadejte klic:");
