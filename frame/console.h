@@ -104,8 +104,8 @@ std::size_t MostBytes(const CharCode (&)[size]) {
 }
 template <std::size_t size>
 char* PutPiece(const CharCode (&literal)[size], char* out, bool& ascii) {
-  for (const CharCode* code = literal; *code != 0; ++code)
-    out = PutPiece(*code, out, ascii);
+  for (std::size_t i = 0; i < size && literal[i] != 0; ++i)
+    out = PutPiece(literal[i], out, ascii);
   return out;
 }
 
