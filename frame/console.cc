@@ -509,17 +509,6 @@ void AppendPiece(std::int32_t number) {
   AppendNumber(number);
 }
 
-void WritePieces(const Piece* pieces, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (pieces[i].is_number) {
-      AppendPiece(pieces[i].number);
-    } else {
-      AppendPiece(pieces[i].text);
-    }
-  }
-  EndLine();
-}
-
 void EndLine() {
   if (console.output_open && kOutputBufferSize - internal::output.used >= 2) {
     internal::output.bytes[internal::output.used++] = kCr;

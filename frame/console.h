@@ -48,20 +48,6 @@ void ReadLinesBytesUntilEmpty(BlockArray<char>& bytes);
 
 namespace internal {
 
-// One piece of a line: a text, or a number to be written in decimal.
-struct Piece {
-  Piece(TextView piece) : text(piece) {}  // NOLINT: pieces convert implicitly
-  Piece(std::int32_t piece) : number(piece), is_number(true) {}  // NOLINT
-  Piece(const CharCode& piece) : text(&piece, 1) {}              // NOLINT
-
-  TextView text;
-  std::int32_t number = 0;
-  bool is_number = false;
-};
-
-// WriteLine's pieces, then CR LF, a piece at a time.
-void WritePieces(const Piece* pieces, std::size_t count);
-
 // The output buffer, seen here so that WriteLine can put a line of ASCII
 // straight in without a call.
 struct OutputBuffer {
@@ -132,6 +118,9 @@ template <typename... Pieces>
 // The steps of writing a line a piece at a time.
 void AppendPiece(TextView text);
 void AppendPiece(std::int32_t number);  // in decimal
+inline void AppendPiece(CharCode code) {
+  AppendPiece(TextView(&code, 1));
+}
 void EndLine();
 
 }  // namespace internal
@@ -146,8 +135,8 @@ template <typename... Pieces>
   if constexpr (sizeof...(Pieces) == 0) {
     internal::EndLine();
   } else if (!internal::PutAsciiLine(pieces...)) {
-    const internal::Piece all[] = {internal::Piece(pieces)...};
-    internal::WritePieces(all, sizeof...(Pieces));
+    (internal::AppendPiece(pieces), ...);
+    internal::EndLine();
   }
 }
 
