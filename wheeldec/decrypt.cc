@@ -19,11 +19,11 @@ bool PassesThrough(frame::CharCode c) {
   return c == u' ' || c == u'\r' || c == u'\n';
 }
 
-std::uint16_t Shift(frame::CharCode k) {
+std::uint8_t Shift(frame::CharCode k) {
   if (k >= u'A' && k <= u'Z')
-    return static_cast<std::uint16_t>(k - u'A');
+    return static_cast<std::uint8_t>(k - u'A');
   if (k >= u'a' && k <= u'z')
-    return static_cast<std::uint16_t>(k - u'a');
+    return static_cast<std::uint8_t>(k - u'a');
   return 0;
 }
 
@@ -117,7 +117,6 @@ KeyWheel::KeyWheel(frame::TextView key) : key_length_(key.size()) {
   for (std::size_t j = 0; j < shifts_.size(); ++j) {
     shifts_[j] = Shift(key[j % key_length_]);
   }
-  byte_shifts_.assign(shifts_.begin(), shifts_.end());
   reduced_.resize(key_length_ + 17);
   for (std::size_t x = 0; x < reduced_.size(); ++x) {
     reduced_[x] = x % key_length_;
@@ -134,8 +133,8 @@ void KeyWheel::Decrypt(frame::CharCode* code, std::size_t left) {
     return;  // checked: nothing to shift
 #ifdef __x86_64__
   if (left >= 16 && HasSsse3()) {
-    const std::size_t done = DecryptGroups(code, left, byte_shifts_.data(),
-                                           reduced_.data(), key_pos_);
+    const std::size_t done =
+        DecryptGroups(code, left, shifts_.data(), reduced_.data(), key_pos_);
     code += done;
     left -= done;
   }

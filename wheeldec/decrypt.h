@@ -35,8 +35,7 @@ class KeyWheel {
 
  private:
   std::size_t key_length_;
-  std::vector<std::uint16_t> shifts_;      // run on past the key's end
-  std::vector<std::uint8_t> byte_shifts_;  // the same, for the vector lanes
+  std::vector<std::uint8_t> shifts_;  // run on past the key's end
   std::vector<std::size_t> reduced_;       // x modulo the key's length
   std::size_t key_pos_ = 0;
 };
