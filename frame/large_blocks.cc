@@ -57,6 +57,25 @@ struct SpareBlock {
 };
 SpareBlock spare;
 
+// Grows a mapping of `old_size` bytes to `new_size`: where it stands when
+// the addresses after it are free; else its pages move, untouched, to the
+// start of a fresh aligned mapping. On failure the old mapping stays.
+void* GrowMapping(void* block, std::size_t old_size, std::size_t new_size) {
+  void* grown = mremap(block, old_size, new_size, 0);
+  if (grown != MAP_FAILED) {
+    madvise(grown, new_size, MADV_HUGEPAGE);
+    return grown;
+  }
+  void* target = MapAligned(new_size);
+  void* moved =
+      mremap(block, old_size, old_size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  if (moved == MAP_FAILED) {
+    munmap(target, new_size);
+    throw std::bad_alloc();
+  }
+  return moved;
+}
+
 // A mapping of exactly `size` bytes (a multiple of 2 MiB) on a 2 MiB
 // boundary: the spare block fitted to that size, or a fresh one.
 void* MapBlock(std::size_t size) {
@@ -65,33 +84,18 @@ void* MapBlock(std::size_t size) {
   void* block = spare.block;
   const std::size_t spare_size = spare.size;
   spare = {};
-  if (spare_size > size) {
-    munmap(static_cast<char*>(block) + size, spare_size - size);
+  if (spare_size >= size) {
+    if (spare_size > size)
+      munmap(static_cast<char*>(block) + size, spare_size - size);
     return block;
   }
-  if (spare_size == size)
-    return block;
-  void* grown = mremap(block, spare_size, size, 0);
-  if (grown != MAP_FAILED) {
-    madvise(grown, size, MADV_HUGEPAGE);
-    return grown;
-  }
-  // No room after it: its pages move to the start of a fresh mapping. When
-  // even that cannot be had, the spare goes back before trying again.
-  void* target;
   try {
-    target = MapAligned(size);
+    return GrowMapping(block, spare_size, size);
   } catch (const std::bad_alloc&) {
+    // The spare goes back before a fresh mapping is tried.
     munmap(block, spare_size);
     return MapAligned(size);
   }
-  void* moved = mremap(block, spare_size, spare_size,
-                       MREMAP_MAYMOVE | MREMAP_FIXED, target);
-  if (moved == MAP_FAILED) {
-    munmap(block, spare_size);
-    return target;
-  }
-  return moved;
 }
 
 }  // namespace
@@ -119,21 +123,7 @@ void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
   const std::size_t old_size = MappedSize(old_bytes);
   if (new_size <= old_size)
     return block;
-  // Grown where it stands when the addresses after it are free; else its
-  // pages move, untouched, to the start of a fresh aligned mapping.
-  void* grown = mremap(block, old_size, new_size, 0);
-  if (grown != MAP_FAILED) {
-    madvise(grown, new_size, MADV_HUGEPAGE);
-    return grown;
-  }
-  void* target = MapAligned(new_size);
-  void* moved =
-      mremap(block, old_size, old_size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
-  if (moved == MAP_FAILED) {
-    munmap(target, new_size);
-    throw std::bad_alloc();
-  }
-  return moved;
+  return GrowMapping(block, old_size, new_size);
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
