@@ -13,17 +13,6 @@ PeriodTable::PeriodTable(std::int32_t longest_period,
   bits_.reserve(expected_count * stride_);
 }
 
-#ifdef __SSE2__
-std::uint8_t PeriodTable::ShortEntryPeriods(frame::TextView entry) const {
-  alignas(16) frame::CharCode copy[8] = {};
-  std::copy(entry.begin(), entry.end(), copy);
-  const unsigned periods =
-      internal::Periods(_mm_load_si128(reinterpret_cast<const __m128i*>(copy)),
-                        static_cast<unsigned>(entry.size()));
-  return static_cast<std::uint8_t>(periods & short_mask_);
-}
-#endif
-
 void PeriodTable::MarkPeriods(frame::TextView entry, std::uint8_t* row) const {
   std::fill_n(row, stride_, std::uint8_t{0});
   const auto mark = [row](std::size_t n) {

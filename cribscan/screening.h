@@ -34,23 +34,23 @@ inline bool IsPeriodic(std::int32_t n, frame::TextView s) {
 namespace internal {
 
 #ifdef __SSE2__
-// Whether the first `size` of eight codes repeat with period n: each code
-// is compared with the one n places on, all at once.
+// Whether eight codes repeat with period n: each code is compared with the
+// one n places on, all at once.
 template <unsigned n>
-inline unsigned RepeatsWith(__m128i codes, unsigned size) {
+inline unsigned RepeatsWith(__m128i codes) {
   const __m128i on = _mm_srli_si128(codes, 2 * n);
   const auto equal =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(codes, on)));
   // Two mask bits a code, for the codes that have one n places on.
-  const unsigned compared = size > n ? (1u << 2 * (size - n)) - 1 : 0;
-  return (equal & compared) == compared;
+  constexpr unsigned kCompared = (1u << 2 * (8 - n)) - 1;
+  return (equal & kCompared) == kCompared;
 }
 
-// The periods 2 to 7 of the first `size` of eight codes, as bits 0 to 5.
-inline unsigned Periods(__m128i codes, unsigned size) {
-  return RepeatsWith<2>(codes, size) | RepeatsWith<3>(codes, size) << 1 |
-         RepeatsWith<4>(codes, size) << 2 | RepeatsWith<5>(codes, size) << 3 |
-         RepeatsWith<6>(codes, size) << 4 | RepeatsWith<7>(codes, size) << 5;
+// The periods 2 to 7 of eight codes, as bits 0 to 5.
+inline unsigned Periods(__m128i codes) {
+  return RepeatsWith<2>(codes) | RepeatsWith<3>(codes) << 1 |
+         RepeatsWith<4>(codes) << 2 | RepeatsWith<5>(codes) << 3 |
+         RepeatsWith<6>(codes) << 4 | RepeatsWith<7>(codes) << 5;
 }
 #endif
 
@@ -73,12 +73,7 @@ class PeriodTable {
     if (short_mask_ != 0 && entry.size() == 8) {  // the usual case, inline
       const __m128i codes =
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.data()));
-      *row =
-          static_cast<std::uint8_t>(internal::Periods(codes, 8) & short_mask_);
-      return;
-    }
-    if (short_mask_ != 0 && entry.size() < 8) {  // other short words
-      *row = ShortEntryPeriods(entry);
+      *row = static_cast<std::uint8_t>(internal::Periods(codes) & short_mask_);
       return;
     }
 #endif
@@ -138,15 +133,10 @@ class PeriodTable {
   // Sets the row's bits, every one of them.
   void MarkPeriods(frame::TextView entry, std::uint8_t* row) const;
 
-#ifdef __SSE2__
-  // The row of an entry of fewer than eight codes when the longest period
-  // is at most 7, from vector comparisons.
-  std::uint8_t ShortEntryPeriods(frame::TextView entry) const;
-#endif
-
   std::size_t longest_;
-  std::size_t stride_;   // bytes of bits per entry
-  unsigned short_mask_;  // the row's bits in use where it is one byte
+  std::size_t stride_;  // bytes of bits per entry
+  // The row's bits in use when the longest period is at most 7, else 0.
+  unsigned short_mask_;
   std::size_t count_ = 0;
   frame::BlockArray<std::uint8_t> bits_;
 };
