@@ -13,18 +13,12 @@
 #include <vector>
 
 #include "frame/ascii_runs.h"
+#include "frame/converter_code_page.h"
 
 namespace frame {
 namespace {
 
 constexpr CharCode kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(CharCode c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(CharCode c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The sequence length and the range of the second byte for a lead byte, or
 // length 0 for a byte that starts no well-formed sequence.
@@ -102,27 +96,10 @@ class Utf8CodePage final : public CodePage {
     out.resize(static_cast<std::size_t>(o - out.data()));
   }
 
-  std::size_t DecodablePrefix(std::string_view bytes) const override {
-    const std::size_t n = bytes.size();
-    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-      const auto b = static_cast<unsigned char>(bytes[n - back]);
-      if (b >= 0x80 && b <= 0xBF)
-        continue;  // a continuation: look further
-      const LeadByte lead = ClassifyLead(b);
-      if (lead.continuations < static_cast<int>(back))
-        return n;
-      // The tail is unfinished; keep it if what is there is still valid.
-      unsigned char low = lead.low, high = lead.high;
-      for (std::size_t k = n - back + 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(bytes[k]);
-        if (c < low || c > high)
-          return n;
-        low = 0x80;
-        high = 0xBF;
-      }
-      return n - back;
-    }
-    return n;
+  std::size_t DecodeSome(std::string_view bytes, TextLine& out) const override {
+    const std::size_t ready = CompletePrefix(bytes);
+    Decode(bytes.substr(0, ready), out);
+    return ready;
   }
 
   bool SplitsAtLineBreaks() const override { return true; }
@@ -173,6 +150,32 @@ class Utf8CodePage final : public CodePage {
     }
     return {i, w};
   }
+
+ private:
+  // The length of the longest start of `bytes` that no later byte can
+  // change the decoding of: all but an unfinished, so far valid, sequence.
+  static std::size_t CompletePrefix(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+      const auto b = static_cast<unsigned char>(bytes[n - back]);
+      if (b >= 0x80 && b <= 0xBF)
+        continue;  // a continuation: look further
+      const LeadByte lead = ClassifyLead(b);
+      if (lead.continuations < static_cast<int>(back))
+        return n;
+      // The tail is unfinished; keep it if what is there is still valid.
+      unsigned char low = lead.low, high = lead.high;
+      for (std::size_t k = n - back + 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[k]);
+        if (c < low || c > high)
+          return n;
+        low = 0x80;
+        high = 0xBF;
+      }
+      return n - back;
+    }
+    return n;
+  }
 };
 
 // A single-byte codeset, read from the C library once: one code per byte,
@@ -203,7 +206,8 @@ class SingleByteCodePage final : public CodePage {
     }
   }
 
-  std::size_t DecodablePrefix(std::string_view bytes) const override {
+  std::size_t DecodeSome(std::string_view bytes, TextLine& out) const override {
+    Decode(bytes, out);
     return bytes.size();
   }
 
@@ -211,7 +215,9 @@ class SingleByteCodePage final : public CodePage {
 
   EncodeStep Encode(TextView text, std::span<char> out) const override {
     const std::size_t n = std::min(text.size(), out.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = NarrowAsciiRun(
+             text.data(), n, reinterpret_cast<unsigned char*>(out.data()));
+         i < n; ++i) {
       const CharCode c = text[i];
       const unsigned char b = encode_[c];
       out[i] = static_cast<char>(b != 0 || c == 0 ? b : '?');
@@ -222,81 +228,6 @@ class SingleByteCodePage final : public CodePage {
  private:
   std::array<CharCode, 256> decode_;
   std::vector<unsigned char> encode_;  // 0 where a code has no byte
-};
-
-// Any other multibyte codeset, through the C library. Its sequences cannot
-// be told complete from here, so a line is decoded only when it is whole.
-class LibcCodePage final : public CodePage {
- public:
-  void Decode(std::string_view bytes, TextLine& out) const override {
-    std::mbstate_t state{};
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      wchar_t wide = 0;
-      const std::size_t used =
-          std::mbrtowc(&wide, bytes.data() + i, bytes.size() - i, &state);
-      if (used == static_cast<std::size_t>(-2)) {
-        out.push_back(kReplacement);  // unfinished at the end of the line
-        break;
-      }
-      if (used == static_cast<std::size_t>(-1)) {
-        out.push_back(kReplacement);
-        state = std::mbstate_t{};
-        ++i;
-        continue;
-      }
-      i += used == 0 ? 1 : used;
-      const auto point = static_cast<std::uint32_t>(wide);
-      if (point >= 0x10000 && point <= 0x10FFFF) {
-        out.push_back(
-            static_cast<CharCode>(0xD800 + ((point - 0x10000) >> 10)));
-        out.push_back(
-            static_cast<CharCode>(0xDC00 + ((point - 0x10000) & 0x3FF)));
-      } else if (point >= 0x10000) {
-        out.push_back(kReplacement);
-      } else {
-        out.push_back(static_cast<CharCode>(point));
-      }
-    }
-  }
-
-  std::size_t DecodablePrefix(std::string_view) const override { return 0; }
-
-  // A sequence cut short by a line break may come out as more than one
-  // replacement code.
-  bool SplitsAtLineBreaks() const override { return false; }
-
-  EncodeStep Encode(TextView text, std::span<char> out) const override {
-    std::size_t i = 0, w = 0;
-    while (i < text.size() && out.size() - w >= kMaxBytesPerCode) {
-      const CharCode c = text[i];
-      std::uint32_t point = c;
-      std::size_t taken = 1;
-      if (IsHighSurrogate(c) && i + 1 < text.size() &&
-          IsLowSurrogate(text[i + 1])) {
-        point = 0x10000 + ((point - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-        taken = 2;
-      }
-      char bytes[MB_LEN_MAX];
-      std::mbstate_t state{};
-      std::size_t made = static_cast<std::size_t>(-1);
-      if (c < 0x80) {
-        bytes[0] = static_cast<char>(c);
-        made = 1;
-      } else if (!IsHighSurrogate(static_cast<CharCode>(point)) &&
-                 !IsLowSurrogate(static_cast<CharCode>(point))) {
-        made = std::wcrtomb(bytes, static_cast<wchar_t>(point), &state);
-      }
-      if (made == static_cast<std::size_t>(-1) || made > kMaxBytesPerCode) {
-        bytes[0] = '?';
-        made = 1;
-      }
-      std::copy(bytes, bytes + made, out.data() + w);
-      w += made;
-      i += taken;
-    }
-    return {i, w};
-  }
 };
 
 std::string NormalizedCodeset(const char* codeset) {
@@ -322,10 +253,13 @@ std::unique_ptr<CodePage> MakeLocaleCodePage() {
       codeset.empty()) {
     return MakeUtf8CodePage();
   }
-  if (MB_CUR_MAX == 1) {
-    return std::make_unique<SingleByteCodePage>();
+  if (MB_CUR_MAX > 1) {
+    if (auto converter = MakeConverterCodePage(nl_langinfo(CODESET)))
+      return converter;
   }
-  return std::make_unique<LibcCodePage>();
+  // A codeset the converter lacks keeps what the C library reads as
+  // single bytes, ASCII at least.
+  return std::make_unique<SingleByteCodePage>();
 }
 
 }  // namespace frame

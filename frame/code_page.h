@@ -1,5 +1,5 @@
 // The byte code page between console bytes and codes: UTF-8, a single-byte
-// table, or the C library's own conversion for other multibyte codesets.
+// table, or the C library's converter for other multibyte codesets.
 
 #ifndef FRAME_CODE_PAGE_H_
 #define FRAME_CODE_PAGE_H_
@@ -22,28 +22,47 @@ struct EncodeStep {
 // Neither direction ever fails: undefined bytes decode to U+FFFD and codes
 // the page cannot represent encode to its replacement. Bytes and codes 0 to
 // 127 map to each other one to one.
+//
+// A page may be stateful, like a converter that holds a character back to
+// see whether a combining mark follows: text goes through it a unit at a
+// time (a line in, a piece out), in calls that a closing call ends, and
+// one unit is finished before the next begins.
 class CodePage {
  public:
-  // Room that guarantees Encode takes at least one code.
-  static constexpr std::size_t kMaxBytesPerCode = 16;
+  // Room that guarantees Encode takes at least one code, and room enough
+  // for what EndPiece writes.
+  static constexpr std::size_t kMaxBytesPerCode = 32;
 
   virtual ~CodePage() = default;
 
-  // Appends the codes of `bytes` to `out`.
-  virtual void Decode(std::string_view bytes, TextLine& out) const = 0;
+  // Decodes `bytes` that more bytes of the same line follow, onto `out`,
+  // and returns how many of them it took: the rest, a sequence not yet
+  // complete, comes again at the front of the next call.
+  virtual std::size_t DecodeSome(std::string_view bytes,
+                                 TextLine& out) const = 0;
 
-  // The length of the longest start of `bytes` whose decoding no later byte
-  // can change, so that it may be decoded before the line is complete.
-  virtual std::size_t DecodablePrefix(std::string_view bytes) const = 0;
+  // Decodes `bytes`, the rest of a line, onto `out` and ends the line: a
+  // sequence cut short by its end decodes to U+FFFD.
+  virtual void Decode(std::string_view bytes, TextLine& out) const = 0;
 
   // Whether decoding bytes that hold CR LF gives what decoding the pieces
   // between them apart gives, with CR LF between: whether a line break ends
-  // any sequence it falls into as the end of the bytes would.
+  // any sequence it falls into as the end of the line would, so that Decode
+  // may take several lines at once.
   virtual bool SplitsAtLineBreaks() const = 0;
 
   // Encodes as many whole codes of `text` as fit into `out`; a surrogate
-  // pair is taken whole or not at all.
+  // pair is taken whole or not at all. A call that does not take every
+  // code is followed by one with the rest of the same piece.
   virtual EncodeStep Encode(TextView text, std::span<char> out) const = 0;
+
+  // Ends the piece that the Encode calls before it gave, writing into
+  // `out`, which holds kMaxBytesPerCode bytes, whatever the page still
+  // holds back; returns how many bytes that is.
+  virtual std::size_t EndPiece(std::span<char> out) const {
+    static_cast<void>(out);
+    return 0;
+  }
 };
 
 // UTF-8 with each maximal ill-formed subpart decoded to one U+FFFD, and an
@@ -52,7 +71,7 @@ std::unique_ptr<CodePage> MakeUtf8CodePage();
 
 // The code page of the current C locale's codeset: UTF-8 for a UTF-8 or the
 // plain ASCII codeset, a table for any other single-byte codeset, the C
-// library's conversion otherwise.
+// library's converter otherwise.
 std::unique_ptr<CodePage> MakeLocaleCodePage();
 
 }  // namespace frame

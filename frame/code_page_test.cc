@@ -176,9 +176,7 @@ TEST(Utf8CodePageTest, DecodingInPiecesMatchesDecodingWhole) {
     const std::size_t cut = random() % (bytes.size() + 1);
     std::string held = bytes.substr(0, cut);
     TextLine out;
-    const std::size_t ready = page->DecodablePrefix(held);
-    page->Decode(std::string_view(held).substr(0, ready), out);
-    held = held.substr(ready) + bytes.substr(cut);
+    held = held.substr(page->DecodeSome(held, out)) + bytes.substr(cut);
     page->Decode(held, out);
     ASSERT_EQ(out, Decode(*page, bytes)) << round;
   }
@@ -309,7 +307,7 @@ TEST_F(LocaleCodePageTest,
   EXPECT_EQ(Encode(*page, u"\u20AC\u0161\u00FF"), "\x80\x9A?");
 }
 
-TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheCLibrary) {
+TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheConverter) {
   const auto page = PageFor("ja_JP.EUC-JP");
   if (page == nullptr)
     GTEST_SKIP() << "localedef could not make the locale";
@@ -317,12 +315,6 @@ TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheCLibrary) {
                    "a\xA4\xA2"
                    "b"),
             u"a\u3042b");
-  EXPECT_EQ(Decode(*page, "a\xA4"), u"a\uFFFD");
-  EXPECT_EQ(Decode(*page,
-                   "\xFF"
-                   "a"),
-            u"\uFFFDa");
-  EXPECT_EQ(page->DecodablePrefix("abc"), 0u);
   EXPECT_FALSE(page->SplitsAtLineBreaks());
   EXPECT_EQ(Encode(*page, u"a\u3042\U0001F600\xD800"), "a\xA4\xA2??");
 }

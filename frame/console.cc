@@ -110,37 +110,29 @@ class LineAssembler {
       : code_page_(*console.code_page), codes_(codes), start_(codes.size()) {}
 
   // The whole line at once.
-  void AddWhole(std::string_view bytes) { Decode(bytes); }
+  void AddWhole(std::string_view bytes) { code_page_.Decode(bytes, codes_); }
 
   void Add(const char* bytes, std::size_t size) {
     if (size == 0)
       return;
     if (held_.empty()) {
       const std::string_view fresh(bytes, size);
-      const std::size_t ready = code_page_.DecodablePrefix(fresh);
-      Decode(fresh.substr(0, ready));
-      held_.assign(fresh.substr(ready));
+      held_.assign(fresh.substr(code_page_.DecodeSome(fresh, codes_)));
     } else {
       held_.append(bytes, size);
-      const std::size_t ready = code_page_.DecodablePrefix(held_);
-      Decode(std::string_view(held_).substr(0, ready));
-      held_.erase(0, ready);
+      held_.erase(0, code_page_.DecodeSome(held_, codes_));
     }
   }
 
+  // Ends the line, even with nothing held: the code page may hold state.
   void Finish() {
-    Decode(held_);
+    code_page_.Decode(held_, codes_);
     held_.clear();
   }
 
   void Discard() { codes_.resize(start_); }
 
  private:
-  void Decode(std::string_view bytes) {
-    if (!bytes.empty())
-      code_page_.Decode(bytes, codes_);
-  }
-
   const CodePage& code_page_;
   TextLine& codes_;
   std::size_t start_;
@@ -239,29 +231,27 @@ std::span<char> OutputRoom() {
 }
 
 // Each Append* drops the rest of its piece when a write fails on the way.
-// Codes below 128 are the same bytes in every code page, so runs of them are
-// narrowed here and only the rest goes through the code page.
-void AppendText(TextView text) {
+// A text goes through the code page whole, ended by EndPiece unless more of
+// the same piece follows: a stateful page sees every code of it.
+void AppendBytes(const char* bytes, std::size_t size);
+
+void AppendText(TextView text, bool ends_piece) {
   if (!OpenOutput())
     return;
-  while (!text.empty()) {
-    const std::span<char> room = OutputRoom();
-    std::size_t taken =
-        NarrowAsciiRun(text.data(), std::min(text.size(), room.size()),
-                       reinterpret_cast<unsigned char*>(room.data()));
-    std::size_t written = taken;
-    if (taken < text.size() && taken < room.size()) {
-      const EncodeStep step =
-          console.code_page->Encode(text.substr(taken), room.subspan(taken));
-      taken += step.consumed;
-      written += step.written;
-    }
-    internal::output.used += written;
-    text.remove_prefix(taken);
-    if ((taken == 0 || internal::output.used == kOutputBufferSize) &&
-        !FlushOutput()) {
-      return;
-    }
+  bool failed = false;
+  while (!text.empty() && !failed) {
+    const EncodeStep step = console.code_page->Encode(text, OutputRoom());
+    internal::output.used += step.written;
+    text.remove_prefix(step.consumed);
+    if (step.consumed == 0 || internal::output.used == kOutputBufferSize)
+      failed = !FlushOutput();
+  }
+  if (ends_piece || failed) {
+    // After a failure the page only drops what it holds.
+    char held[CodePage::kMaxBytesPerCode];
+    const std::size_t size = console.code_page->EndPiece(held);
+    if (!failed)
+      AppendBytes(held, size);
   }
 }
 
@@ -501,7 +491,7 @@ namespace internal {
 
 void AppendPiece(TextView text) {
   if (!console.output_open || !AppendShortAscii(text)) {
-    AppendText(text);
+    AppendText(text, true);
   }
 }
 
@@ -527,17 +517,11 @@ void EndLine() {
 
 namespace {
 
-// Appends a piece; false when a write failed on the way.
-bool AppendChecked(TextView piece) {
-  internal::AppendPiece(piece);
+// Appends a part of a piece that goes on; false when a write failed on the
+// way.
+bool AppendChecked(TextView part) {
+  AppendText(part, false);
   return console.pending_failure == 0;
-}
-
-bool IsHighSurrogate(CharCode code) {
-  return code >= 0xD800 && code <= 0xDBFF;
-}
-bool IsLowSurrogate(CharCode code) {
-  return code >= 0xDC00 && code <= 0xDFFF;
 }
 
 }  // namespace
@@ -565,8 +549,11 @@ bool PartWriter::Append(TextView part) {
 }
 
 void PartWriter::End() {
-  if (holding_ && !failed_)
-    internal::AppendPiece(TextView(&held_, 1));
+  if (!failed_) {
+    if (holding_)
+      AppendText(TextView(&held_, 1), false);
+    AppendText(TextView(), true);
+  }
   internal::EndLine();
 }
 

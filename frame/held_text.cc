@@ -26,29 +26,30 @@ bool HeldText::Parts::Next(TextLine& part) {
   if (left.empty())
     return false;
   const CodePage& page = ConsoleCodePage();
-  std::string_view taken;
-  if (!page.SplitsAtLineBreaks()) {
-    // A line at a time, each decoded apart, as ReadLine decodes it.
-    taken = left.substr(0, left.find('\n') + 1);
-    page.Decode(taken.substr(0, taken.size() - 2), part);
-    part += u"\r\n";
-  } else if (left.size() <= kPartBytes) {
-    taken = left;
-    page.Decode(taken, part);
+  const std::string_view reach = left.substr(0, kPartBytes);
+  std::size_t taken = 0;
+  if (page.SplitsAtLineBreaks()) {
+    // Whole lines where one ends in reach; a long line in parts.
+    const std::size_t last_break = reach.rfind('\n');
+    if (reach.size() == left.size() || last_break != std::string_view::npos) {
+      taken = reach.size() == left.size() ? left.size() : last_break + 1;
+      page.Decode(left.substr(0, taken), part);
+    } else {
+      taken = page.DecodeSome(reach, part);
+    }
   } else {
-    // Whole lines where one ends in reach; a long line is cut where no
-    // later byte can change what its first bytes decode to.
-    taken = left.substr(0, kPartBytes);
-    const std::size_t last_break = taken.rfind('\n');
-    std::size_t size = last_break != std::string_view::npos
-                           ? last_break + 1
-                           : page.DecodablePrefix(taken);
-    if (size == 0)  // no cut point in reach: the line whole, then
-      size = left.find('\n') + 1;
-    taken = left.substr(0, size);
-    page.Decode(taken, part);
+    // A line at a time, each ended apart as ReadLine ends it; a long one in
+    // parts, the page carrying its state from one to the next.
+    const std::size_t line_size = left.find('\n') - 1;  // up to its CR
+    if (line_size < reach.size()) {
+      page.Decode(left.substr(0, line_size), part);
+      part += u"\r\n";
+      taken = line_size + 2;
+    } else {
+      taken = page.DecodeSome(reach, part);
+    }
   }
-  done_ += taken.size();
+  done_ += taken;
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "frame/code_page.h"
 #include "frame/console.h"
+#include "frame/converter_code_page.h"
 #include "frame/string_host.h"
 
 namespace frame {
@@ -17,8 +18,8 @@ class LineByLinePage : public CodePage {
   void Decode(std::string_view bytes, TextLine& out) const override {
     utf8_->Decode(bytes, out);
   }
-  std::size_t DecodablePrefix(std::string_view bytes) const override {
-    return utf8_->DecodablePrefix(bytes);
+  std::size_t DecodeSome(std::string_view bytes, TextLine& out) const override {
+    return utf8_->DecodeSome(bytes, out);
   }
   bool SplitsAtLineBreaks() const override { return false; }
   EncodeStep Encode(TextView text, std::span<char> out) const override {
@@ -35,8 +36,14 @@ std::string Input() {
   std::string long_line;
   for (int k = 0; k < 50'000; ++k)
     long_line += k % 7 == 0 ? "x" : "\xC5\xA1";
+  // A letter and a mark that a converter joins, and a two-byte sequence,
+  // with each of them across a part's end in one of the lines.
+  std::string joined;
+  for (int k = 0; k < 20'000; ++k)
+    joined += "a\xB3\x88\x62";
   return "one\r\ntwo\rtwo\n" + long_line + "\nthree\x1A" + "dropped\n" +
-         std::string(40'000, 'y') + "\n\nafter\n";
+         std::string(40'000, 'y') + "\nx" + joined + "\nxxx" + joined +
+         "\n\nafter\n";
 }
 
 // What a ReadLine loop up to the empty line reads, each line with CR LF.
@@ -54,10 +61,19 @@ TextLine LinesOf(const std::string& input, const CodePage& page) {
 TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const LineByLinePage line_by_line;
-  for (const CodePage* page : {static_cast<const CodePage*>(utf8.get()),
-                               static_cast<const CodePage*>(&line_by_line)}) {
+  const auto big5 = MakeConverterCodePage("BIG5-HKSCS");
+  const auto tcvn = MakeConverterCodePage("TCVN5712-1");
+  ASSERT_TRUE(big5 && tcvn);
+  const struct {
+    const char* name;
+    const CodePage* page;
+  } pages[] = {{"UTF-8", utf8.get()},
+               {"UTF-8 a line at a time", &line_by_line},
+               {"BIG5-HKSCS", big5.get()},
+               {"TCVN5712-1", tcvn.get()}};
+  for (const auto& [name, page] : pages) {
+    SCOPED_TRACE(name);
     const bool splits = page->SplitsAtLineBreaks();
-    SCOPED_TRACE(splits);
     const TextLine want = LinesOf(Input(), *page);
     StringHost host(Input(), 1000);
     InstallConsole(host, *page);
@@ -66,21 +82,18 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
     EXPECT_EQ(ReadLine(), u"after");
 
     TextLine got, part;
-    std::size_t count = 0;
     for (HeldText::Parts parts(text); parts.Next(part);) {
-      ++count;
       got += part;
+      EXPECT_LE(part.size(), 32u * 1024 + 2);
       if (!splits) {
-        EXPECT_EQ(part.find(u'\n'), part.size() - 1) << "a line a part";
-      } else {
-        EXPECT_LE(part.size(), 32u * 1024);
+        const std::size_t line_break = part.find(u'\n');
+        EXPECT_TRUE(line_break == TextLine::npos ||
+                    line_break == part.size() - 1)
+            << "a line, or a part of one, a part";
       }
     }
     EXPECT_TRUE(part.empty());
     EXPECT_EQ(got, want);
-    if (!splits) {
-      EXPECT_EQ(count, 5u);
-    }
   }
 }
 

@@ -37,12 +37,14 @@ void WriteToStandardError(const char* bytes, std::size_t size) {
 }
 
 void WriteToStandardError(TextView text) {
+  const CodePage& page = ConsoleCodePage();
   char bytes[1024];
   while (!text.empty()) {
-    const EncodeStep step = ConsoleCodePage().Encode(text, bytes);
+    const EncodeStep step = page.Encode(text, bytes);
     WriteToStandardError(bytes, step.written);
     text.remove_prefix(step.consumed);
   }
+  WriteToStandardError(bytes, page.EndPiece(bytes));
 }
 
 void WriteToStandardError(std::string_view ascii) {

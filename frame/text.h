@@ -120,6 +120,15 @@ constexpr CharCode ToLowerAscii(CharCode code) {
       static_cast<unsigned>(code - u'A') < 26u ? code + 32 : code);
 }
 
+// The halves of a surrogate pair, which together stand for one code point
+// above U+FFFF.
+constexpr bool IsHighSurrogate(CharCode code) {
+  return code >= 0xD800 && code <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(CharCode code) {
+  return code >= 0xDC00 && code <= 0xDFFF;
+}
+
 // Widens ASCII text (messages, numbers) into a line.
 TextLine FromAscii(std::string_view ascii);
 

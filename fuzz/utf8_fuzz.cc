@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
   std::string held = bytes.substr(0, cut);
   frame::TextLine pieces;
-  const std::size_t ready = page->DecodablePrefix(held);
-  page->Decode(std::string_view(held).substr(0, ready), pieces);
+  const std::size_t ready = page->DecodeSome(held, pieces);
   page->Decode(held.substr(ready) + bytes.substr(cut), pieces);
   if (pieces != decoded) std::abort();
 

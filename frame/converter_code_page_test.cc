@@ -1,0 +1,170 @@
+#include "frame/converter_code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace frame {
+namespace {
+
+std::unique_ptr<CodePage> PageOf(const char* codeset) {
+  auto page = MakeConverterCodePage(codeset);
+  EXPECT_NE(page, nullptr) << codeset;
+  return page;
+}
+
+TextLine Decode(const CodePage& page, std::string_view bytes) {
+  TextLine out;
+  page.Decode(bytes, out);
+  return out;
+}
+
+// A piece encoded in `room`-byte steps and ended, as the console does it.
+std::string Encode(const CodePage& page, TextView text,
+                   std::size_t room = 4096) {
+  std::string out, chunk(room, '\0');
+  while (!text.empty()) {
+    const EncodeStep step = page.Encode(text, chunk);
+    out.append(chunk, 0, step.written);
+    text.remove_prefix(step.consumed);
+    if (step.consumed == 0 && step.written == 0) {
+      ADD_FAILURE() << "no progress in " << room << " bytes";
+      break;
+    }
+  }
+  char held[CodePage::kMaxBytesPerCode];
+  out.append(held, page.EndPiece(held));
+  return out;
+}
+
+TEST(ConverterCodePageTest, DecodesALineInOneConversion) {
+  const struct {
+    const char* name;
+    const char* codeset;
+    std::string bytes;
+    TextLine want;
+  } cases[] = {
+      {"EUC-JP", "EUC-JP",
+       "a\xA4\xA2"
+       "b",
+       u"a\u3042b"},
+      {"EUC-JP nul", "EUC-JP", std::string("ab\0c", 4), TextLine(u"ab\0c", 4)},
+      {"EUC-JP cut at the end", "EUC-JP", "a\xA4", u"a\uFFFD"},
+      {"EUC-JP undefined", "EUC-JP",
+       "\xFF"
+       "a",
+       u"\uFFFDa"},
+      {"GB18030 above U+FFFF", "GB18030", "\x94\x33\xF0\x36\x99\x36\x84\x37",
+       u"\U0001D800\U0002D8A5"},
+      {"GB18030 cut four-byte", "GB18030", "a\x94\x33", u"a\uFFFD"},
+      {"BIG5-HKSCS one sequence, two codes", "BIG5-HKSCS", "\x88\x62",
+       u"\u00CA\u0304"},
+      // The converter holds a letter back to see whether a mark follows.
+      {"TCVN5712-1 held letter", "TCVN5712-1", "lemon", u"lemon"},
+      {"TCVN5712-1 letter and mark", "TCVN5712-1", "a\xB3", u"\u00E1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto page = PageOf(c.codeset);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Decode(*page, c.bytes), c.want);
+    EXPECT_EQ(Decode(*page, c.bytes), c.want) << "the state starts anew";
+    EXPECT_FALSE(page->SplitsAtLineBreaks());
+  }
+}
+
+TEST(ConverterCodePageTest, EncodesAPieceInOneConversionAndEndsIt) {
+  const struct {
+    const char* name;
+    const char* codeset;
+    TextLine text;
+    std::string want;
+  } cases[] = {
+      {"EUC-JP", "EUC-JP", u"a\u3042", "a\xA4\xA2"},
+      {"EUC-JP lacks these", "EUC-JP", u"\U0001F600\xFFF0\xD800", "???"},
+      {"nul", "EUC-JP", TextLine(u"a\0b", 3), std::string("a\0b", 3)},
+      {"GB18030 above U+FFFF", "GB18030", u"\U0001D800\U0002D8A5",
+       "\x94\x33\xF0\x36\x99\x36\x84\x37"},
+      {"GB18030 lone surrogates", "GB18030",
+       u"\xDC00"
+       "a\xD836",
+       "?a?"},
+      // Held back in case a combining mark follows; the end writes it.
+      {"EUC-JISX0213 held kana", "EUC-JISX0213", u"\u304B", "\xA4\xAB"},
+      {"EUC-JISX0213 kana and mark", "EUC-JISX0213", u"\u304B\u309A",
+       "\xA4\xF7"},
+      {"BIG5-HKSCS held letter", "BIG5-HKSCS", u"\u00CA", "\x88\x66"},
+      {"BIG5-HKSCS letter and mark", "BIG5-HKSCS", u"\u00CA\u0304", "\x88\x62"},
+      {"ISO-2022-JP shifts back at the end", "ISO-2022-JP", u"a\u3042",
+       "a\x1B$B$\"\x1B(B"},
+      {"ISO-2022-JP unknown code in shift", "ISO-2022-JP",
+       u"\u3042\u00E9\u3042", "\x1B$B$\"\x1B(B?\x1B$B$\"\x1B(B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto page = PageOf(c.codeset);
+    if (page == nullptr)
+      continue;
+    EXPECT_EQ(Encode(*page, c.text), c.want);
+    EXPECT_EQ(Encode(*page, c.text), c.want) << "the state starts anew";
+  }
+}
+
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::string bytes;
+  for (std::size_t i = 0; i < size; ++i) {
+    // Mostly high bytes, where the sequences are.
+    const auto b = random() % 4 == 0 ? random() % 128 : 128 + random() % 128;
+    bytes += static_cast<char>(b);
+  }
+  return bytes;
+}
+
+TEST(ConverterCodePageTest, DecodingInPiecesMatchesDecodingWhole) {
+  std::mt19937 random(5);
+  for (const char* codeset :
+       {"EUC-JP", "GB18030", "BIG5-HKSCS", "TCVN5712-1", "EUC-JISX0213"}) {
+    SCOPED_TRACE(codeset);
+    const auto page = PageOf(codeset);
+    ASSERT_NE(page, nullptr);
+    for (int round = 0; round < 3000; ++round) {
+      const std::string bytes = RandomBytes(random, 1 + random() % 16);
+      const TextLine whole = Decode(*page, bytes);
+      const std::size_t cut = random() % (bytes.size() + 1);
+      TextLine pieces;
+      const std::size_t taken =
+          page->DecodeSome(std::string_view(bytes).substr(0, cut), pieces);
+      ASSERT_LE(taken, cut);
+      page->Decode(std::string_view(bytes).substr(taken), pieces);
+      ASSERT_EQ(pieces, whole) << round;
+    }
+  }
+}
+
+TEST(ConverterCodePageTest, EncodingInAnyRoomMatchesEncodingWhole) {
+  std::mt19937 random(9);
+  const CharCode alphabet[] = {u'a',   0x3042, 0x304B, 0x309A, 0x00CA,
+                               0x0304, 0xFFF0, 0xD836, 0xDC00, 0x00E1};
+  for (const char* codeset : {"EUC-JISX0213", "BIG5-HKSCS", "GB18030"}) {
+    SCOPED_TRACE(codeset);
+    const auto page = PageOf(codeset);
+    ASSERT_NE(page, nullptr);
+    for (int round = 0; round < 500; ++round) {
+      TextLine text;
+      for (std::size_t i = random() % 40; i > 0; --i)
+        text += alphabet[random() % std::size(alphabet)];
+      const std::string whole = Encode(*page, text);
+      ASSERT_EQ(Encode(*page, text, CodePage::kMaxBytesPerCode + random() % 8),
+                whole)
+          << round;
+    }
+  }
+}
+
+TEST(ConverterCodePageTest, UnknownCodesetHasNoPage) {
+  EXPECT_EQ(MakeConverterCodePage("NO-SUCH-CODESET"), nullptr);
+}
+
+}  // namespace
+}  // namespace frame
