@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -149,23 +150,27 @@ class ConverterCodePage final : public CodePage {
     std::size_t in_left = bytes.size();
     unsigned char points[4 * kBatch];
     bool cut_short = false;
-    for (;;) {
+    while (in_left > 0) {
+      // No byte gives more than one code point, nor does what the converter
+      // holds take more than two, so this much input always fits: some
+      // converters (EUC-JISX0213, SHIFT_JISX0213) repeat a held code point
+      // without end once they have run out of room.
+      std::size_t slice = std::min(in_left, kBatch - 2);
+      const std::size_t after = in_left - slice;
       char* o = reinterpret_cast<char*>(points);
       std::size_t o_left = sizeof points;
-      const bool failed =
-          iconv(decoder_, &in, &in_left, &o, &o_left) == kFailed;
+      const bool failed = iconv(decoder_, &in, &slice, &o, &o_left) == kFailed;
       const int error = failed ? errno : 0;
+      in_left = slice + after;
       AppendPoints(points, sizeof points - o_left, out);
-      if (error == E2BIG)
-        continue;
       if (error == EILSEQ) {
         out.push_back(kReplacement);
         ++in;
         --in_left;
-        continue;
+      } else if (error == EINVAL && after == 0) {
+        cut_short = true;  // a sequence still waiting for bytes
+        break;
       }
-      cut_short = error == EINVAL;  // a sequence still waiting for bytes
-      break;
     }
     if (!ends_line)
       return bytes.size() - in_left;

@@ -162,6 +162,25 @@ TEST(ConverterCodePageTest, EncodingInAnyRoomMatchesEncodingWhole) {
   }
 }
 
+// One sequence of two code points after every count of others, so that the
+// converter's output runs out of room in the middle of it somewhere.
+TEST(ConverterCodePageTest, LongLinesOfSequencesOfTwoCodePoints) {
+  for (const char* codeset : {"EUC-JISX0213", "SHIFT_JISX0213", "BIG5-HKSCS"}) {
+    SCOPED_TRACE(codeset);
+    const auto page = PageOf(codeset);
+    ASSERT_NE(page, nullptr);
+    const std::string pair = Encode(*page, u"\u304B\u309A");
+    TextLine want;
+    std::string bytes;
+    for (std::size_t k = 0; k < 600; ++k) {
+      bytes += std::string(k % 5, 'x') + pair;
+      want += TextLine(k % 5, u'x');
+      want += Decode(*page, pair);
+    }
+    EXPECT_EQ(Decode(*page, bytes), want);
+  }
+}
+
 TEST(ConverterCodePageTest, UnknownCodesetHasNoPage) {
   EXPECT_EQ(MakeConverterCodePage("NO-SUCH-CODESET"), nullptr);
 }
