@@ -106,8 +106,10 @@ std::string CurrentExceptionType() {
 
 void StartUp(const char* program) {
   program_name = program;
-  // A reader that has gone must show as a failed write, not kill us.
+  // A reader that has gone, or a file grown to its size limit, must show
+  // as a failed write, not kill us.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   // Which descriptors are open is noted before anything can reuse them.
   Host& host = ProcessHost();
   std::setlocale(LC_CTYPE, "");
