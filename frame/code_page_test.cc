@@ -5,9 +5,10 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
+
+#include "tests/private_locales.h"
 
 namespace frame {
 namespace {
@@ -241,47 +242,32 @@ TEST(Utf8CodePageTest, RoundTripsEveryCodeButUnpairedSurrogates) {
   EXPECT_EQ(Decode(*page, Encode(*page, all, 100)), all);
 }
 
-// Locales made for the test, so that no root and no installed locale is
-// needed. Each test sets LC_CTYPE and restores it.
+// Each test sets LC_CTYPE and restores it.
 class LocaleCodePageTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("code_page_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory_);
-    for (const char* locale :
-         {"cs_CZ ISO-8859-2", "cs_CZ CP1250", "ja_JP EUC-JP"}) {
-      const std::string s(locale);
-      const std::string input = s.substr(0, s.find(' '));
-      const std::string charmap = s.substr(s.find(' ') + 1);
-      const std::string command =
-          "localedef -i " + input + " -f " + charmap + " " +
-          (directory_ / (input + "." + charmap)).string() + " >/dev/null 2>&1";
-      std::system(command.c_str());
-    }
-    setenv("LOCPATH", directory_.c_str(), 1);
-  }
-  static void TearDownTestSuite() {
+  void TearDown() override {
     std::setlocale(LC_CTYPE, "C");
     unsetenv("LOCPATH");
-    std::filesystem::remove_all(directory_);
   }
-  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
 
-  std::unique_ptr<CodePage> PageFor(const char* locale) {
-    if (std::setlocale(LC_CTYPE, locale) == nullptr)
+  // The page of the locale `name`, made for the test; null, with the test
+  // skipped or failed, when it cannot be made.
+  std::unique_ptr<CodePage> PageFor(const char* name) {
+    const std::string folder = tests::PrivateLocale(name);
+    if (!folder.empty())
+      setenv("LOCPATH", folder.c_str(), 1);
+    if (folder.empty() || std::setlocale(LC_CTYPE, name) == nullptr) {
+      if (tests::LocalesRequired())
+        ADD_FAILURE() << "cannot make or load the locale " << name;
       return nullptr;
+    }
     return MakeLocaleCodePage();
   }
-
-  static std::filesystem::path directory_;
 };
 
-std::filesystem::path LocaleCodePageTest::directory_;
-
 TEST_F(LocaleCodePageTest, PlainCLocaleMeansUtf8) {
-  const auto page = PageFor("C");
-  ASSERT_NE(page, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  const auto page = MakeLocaleCodePage();
   EXPECT_EQ(Decode(*page, "\xC5\xA1"), u"\u0161");
   EXPECT_EQ(Encode(*page, u"\u0161"), "\xC5\xA1");
 }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "tests/private_locales.h"
 #include "tests/run_program.h"
 
 namespace tests {
@@ -21,8 +25,28 @@ struct Expected {
   int status;
 };
 
+// Long outputs are told apart by where they first differ: a diff of whole
+// megabytes would say less and take minutes.
+void ExpectSameBytes(const std::string& got, const std::string& want) {
+  if (got.size() < 4096 && want.size() < 4096) {
+    EXPECT_EQ(got, want);
+    return;
+  }
+  const auto [at, _] =
+      std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+  if (at == got.end() && got.size() == want.size())
+    return;
+  const std::size_t offset = static_cast<std::size_t>(at - got.begin());
+  const std::size_t from = offset < 16 ? 0 : offset - 16;
+  ADD_FAILURE() << "output of " << got.size() << " bytes, expected "
+                << want.size() << "; first difference at " << offset
+                << ":\n  got  "
+                << ::testing::PrintToString(got.substr(from, 40)) << "\n  want "
+                << ::testing::PrintToString(want.substr(from, 40));
+}
+
 void ExpectRun(const RunResult& got, const Expected& want) {
-  EXPECT_EQ(got.out, want.out);
+  ExpectSameBytes(got.out, want.out);
   EXPECT_EQ(got.err, want.err);
   EXPECT_EQ(got.status, want.status);
 }
@@ -225,7 +249,9 @@ const ProgramCase kPrograms[] = {
      [](const std::string& line) { return "b\n" + line + "\n\n"; }},
 };
 
-void PrintTo(const ProgramCase& program, std::ostream* out) { *out << program.name; }
+void PrintTo(const ProgramCase& program, std::ostream* out) {
+  *out << program.name;
+}
 
 class ConsoleFailureTest : public ::testing::TestWithParam<ProgramCase> {
  protected:
@@ -325,6 +351,208 @@ TEST(HugeInputTest, MillionLinesThroughWheeldec) {
   want += "\r\n";
   ExpectRun(RunProgram(ProgramPath("wheeldec"), input), {want, "", 0});
 }
+
+// Output that fills the 64 KiB output buffer with a four-byte character or
+// the CR LF of a line at each offset across the buffer's end. The key "a"
+// leaves wheeldec's text as it is; in shiftenc it leaves letters alone.
+TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
+  constexpr std::size_t kBuffer = 64 * 1024;
+  const struct {
+    const char* locale;
+    std::string character;  // U+1F600, U+1D800: four bytes in either
+  } pages[] = {{"C.UTF-8", "\xF0\x9F\x98\x80"},
+               {"zh_CN.GB18030", "\x94\x33\xF0\x36"}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.locale);
+    RunOptions options;
+    options.locale = page.locale;
+    if (options.locale != "C.UTF-8") {
+      options.locale_path = PrivateLocale(page.locale);
+      if (options.locale_path.empty()) {
+        EXPECT_FALSE(LocalesRequired()) << "cannot make " << page.locale;
+        continue;
+      }
+    }
+    for (std::size_t before = kBuffer - 6; before <= kBuffer + 2; ++before) {
+      SCOPED_TRACE(before);
+      const std::string pad(before - kWheeldecHead.size(), 'x');
+      ExpectRun(
+          RunProgram(ProgramPath("wheeldec"),
+                     "a\n" + pad + page.character + "yz\nw\n\n", options),
+          {kWheeldecHead + pad + page.character + "yz\r\nw\r\n\r\n", "", 0});
+      const std::string plain(before - kShiftencHead.size(), 'q');
+      ExpectRun(
+          RunProgram(ProgramPath("shiftenc"), "a\n" + plain + "\n", options),
+          {kShiftencHead + plain + "\r\n", "", 0});
+    }
+  }
+}
+
+// cribscan's report for LargeCribscanInput, from a run with a plain pipe.
+const std::string& LargeCribscanReport() {
+  static const std::string report =
+      RunProgram(ProgramPath("cribscan"), LargeCribscanInput()).out;
+  return report;
+}
+
+TEST(OutputStreamTest, NonBlockingOutputToASlowReaderLosesNothing) {
+  ASSERT_GT(LargeCribscanReport().size(), 1u << 20);
+  RunOptions options;
+  options.nonblocking_output = true;
+  options.output_chunk = 4096;
+  ExpectRun(RunProgram(ProgramPath("cribscan"), LargeCribscanInput(), options),
+            {LargeCribscanReport(), "", 0});
+}
+
+// A file-size limit ends the output as a full disk does: what fitted is in
+// the file, and the loss is reported.
+TEST(OutputStreamTest, FileSizeLimitIsADiskFull) {
+  const struct {
+    const char* program;
+    std::string input;
+  } cases[] = {
+      {"shiftenc", "b\n" + std::string(100'000, 'a') + "\n"},
+      {"cribscan", LargeCribscanInput()},
+      {"wheeldec", "b\n" + std::string(100'000, 'b') + "\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string whole = RunProgram(ProgramPath(c.program), c.input).out;
+    ASSERT_GT(whole.size(), 70'000u);
+    RunOptions options;
+    options.output = Stream::kFile;
+    options.file_size_limit = 10'000;
+    ExpectRun(RunProgram(ProgramPath(c.program), c.input, options),
+              {whole.substr(0, 10'000),
+               std::string(c.program) + ": EInOutError: Disk full\n", 1});
+  }
+}
+
+// The dialogues in other codesets, each through a locale made for the test.
+struct CodesetCase {
+  const char* locale;
+  // Runs of wheeldec under the key "a", which shifts nothing: the text's
+  // bytes, decoded and encoded again, and what they come back as.
+  struct Echo {
+    const char* name;
+    std::string text, want;
+    bool only_at_line_end = false;  // what it is depends on the line's end
+  };
+  std::vector<Echo> echoes;
+};
+
+void PrintTo(const CodesetCase& codeset, std::ostream* out) {
+  *out << codeset.locale;
+}
+
+const CodesetCase kCodesets[] = {
+    {"cs_CZ.ISO-8859-2",
+     {{"a letter of the codeset", "\xB9", "\xB9"},
+      {"nul", std::string("a\0b", 3), std::string("a\0b", 3)}}},
+    {"ja_JP.EUC-JP",
+     {{"kana",
+       "a\xA4\xA2"
+       "b",
+       "a\xA4\xA2"
+       "b"},
+      {"nul", std::string("ab\0c", 4), std::string("ab\0c", 4)},
+      {"a sequence cut by the line's end", "a\xA4", "a?", true},
+      {"an undefined byte",
+       "\xFF"
+       "a",
+       "?a"}}},
+    {"zh_CN.GB18030",
+     {{"above U+FFFF", "\x94\x33\xF0\x36\x99\x36\x84\x37",
+       "\x94\x33\xF0\x36\x99\x36\x84\x37"},
+      // The codeset has every code point, U+FFFD among them.
+      {"a four-byte sequence cut by the line's end", "a\x94\x33",
+       "a\x84\x31\xA4\x37", true}}},
+    {"zh_HK.BIG5-HKSCS",
+     {{"one sequence for a letter and its mark", "\x88\x62", "\x88\x62"},
+      {"the letter alone",
+       "\x88\x66"
+       "a",
+       "\x88\x66"
+       "a"}}},
+    {"ja_JP.EUC-JISX0213",
+     {{"kana held back for a mark", "\xA4\xAB", "\xA4\xAB"},
+      {"kana with its mark", "\xA4\xF7", "\xA4\xF7"}}},
+    {"vi_VN.TCVN5712-1",
+     {{"letters held back for a mark", "lemon", "lemon"},
+      {"a letter of the codeset", "\xB8", "\xB8"}}},
+};
+
+class CodesetTest : public ::testing::TestWithParam<CodesetCase> {
+ protected:
+  void SetUp() override {
+    options_.locale = GetParam().locale;
+    options_.locale_path = PrivateLocale(GetParam().locale);
+    if (options_.locale_path.empty()) {
+      if (LocalesRequired())
+        FAIL() << "localedef cannot make " << GetParam().locale;
+      GTEST_SKIP() << "localedef cannot make " << GetParam().locale;
+    }
+  }
+
+  RunResult Run(const char* program, const std::string& input) {
+    return RunProgram(ProgramPath(program), input, options_);
+  }
+
+  RunOptions options_;
+};
+
+TEST_P(CodesetTest, ExamplesGiveTheirBytes) {
+  ExpectRun(Run("shiftenc", "lemon\nattackatdawn\n"),
+            {kShiftencHead + "lxfopvefrnhr\r\n", "", 0});
+  ExpectRun(Run("cribscan", "apple\nwrkizeo\n"),
+            {kCribscanHead +
+                 "0: wcvxv\r\n1: rvtoa\r\n2: ktktk\r\n3: ikpd\r\n4: zpz\r\n"
+                 "5: ez\r\n6: o\r\nMozne realne klice:\r\n"
+                 "Delka klice = 2:\r\n2: ktktk\r\n"
+                 "Delka klice = 3:\r\n"
+                 "Delka klice = 4:\r\n2: ktktk\r\n",
+             "", 0});
+  ExpectRun(Run("wheeldec", "lemon\nLXFOPV EFRNHR\n\n\n"),
+            {kWheeldecHead + "ATTACK ATDAWN\r\n\r\n", "", 0});
+}
+
+TEST_P(CodesetTest, TextComesBackAsItsCodesetHasIt) {
+  for (const CodesetCase::Echo& echo : GetParam().echoes) {
+    SCOPED_TRACE(echo.name);
+    ExpectRun(
+        Run("wheeldec", "a\n" + echo.text + "\n" + echo.text + "\n\n"),
+        {kWheeldecHead + echo.want + "\r\n" + echo.want + "\r\n\r\n", "", 0});
+  }
+}
+
+// A line longer than a part of the held text, its interesting bytes at
+// every offset around the part's end.
+TEST_P(CodesetTest, LongLinesComeBackWhole) {
+  for (const CodesetCase::Echo& echo : GetParam().echoes) {
+    if (echo.only_at_line_end)
+      continue;
+    SCOPED_TRACE(echo.name);
+    std::string text, want;
+    for (std::size_t pad = 32 * 1024 - 8; text.size() < 80 * 1024; ++pad) {
+      text += std::string(pad % 7, 'x') + echo.text;
+      want += std::string(pad % 7, 'x') + echo.want;
+    }
+    ExpectRun(Run("wheeldec", "a\n" + text + "\n\n"),
+              {kWheeldecHead + want + "\r\n\r\n", "", 0});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CodesetTest, ::testing::ValuesIn(kCodesets),
+                         [](const auto& param_info) {
+                           std::string name;
+                           for (const char* c = param_info.param.locale;
+                                *c != '\0'; ++c)
+                             name +=
+                                 std::isalnum(static_cast<unsigned char>(*c))
+                                     ? *c
+                                     : '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tests

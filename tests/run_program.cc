@@ -52,6 +52,16 @@ RunResult RunProgram(const std::string& path, const std::string& input,
   if (options.output == Stream::kPipe)
     Check(pipe(out_pipe) == 0, "pipe");
 
+  // A file for the output, made before the fork so that both sides know it.
+  std::string output_file;
+  if (options.output == Stream::kFile) {
+    char name[] = "/tmp/run_program_XXXXXX";
+    const int fd = mkstemp(name);
+    Check(fd >= 0, "mkstemp");
+    close(fd);
+    output_file = name;
+  }
+
   const pid_t child = fork();
   Check(child >= 0, "fork");
   if (child == 0) {
@@ -67,14 +77,23 @@ RunResult RunProgram(const std::string& path, const std::string& input,
     }
     if (options.output == Stream::kPipe) {
       dup2(out_pipe[1], 1);
+      if (options.nonblocking_output)
+        fcntl(1, F_SETFL, O_NONBLOCK);
     } else if (options.output == Stream::kClosed) {
       close(1);
+    } else if (options.output == Stream::kFile) {
+      dup2(open(output_file.c_str(), O_WRONLY | O_TRUNC), 1);
     } else {
       dup2(OpenFor(options.output, O_WRONLY), 1);
     }
     dup2(err_pipe[1], 2);
     for (int fd = 3; fd < 64; ++fd)
       close(fd);
+    if (options.file_size_limit > 0) {
+      const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                         static_cast<rlim_t>(options.file_size_limit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (options.address_space_limit > 0) {
       const rlimit limit{static_cast<rlim_t>(options.address_space_limit),
                          static_cast<rlim_t>(options.address_space_limit)};
@@ -86,7 +105,12 @@ RunResult RunProgram(const std::string& path, const std::string& input,
     }
     argv.push_back(nullptr);
     const std::string locale = "LC_ALL=" + options.locale;
-    char* envp[] = {const_cast<char*>(locale.c_str()), nullptr};
+    const std::string locale_path = "LOCPATH=" + options.locale_path;
+    char* envp[] = {const_cast<char*>(locale.c_str()),
+                    options.locale_path.empty()
+                        ? nullptr
+                        : const_cast<char*>(locale_path.c_str()),
+                    nullptr};
     execve(path.c_str(), argv.data(), envp);
     _exit(127);
   }
@@ -142,6 +166,10 @@ RunResult RunProgram(const std::string& path, const std::string& input,
         continue;
       }
       std::size_t want = sizeof buffer;
+      if (fd == out_fd && options.output_chunk > 0) {
+        want = options.output_chunk;
+        usleep(100);
+      }
       if (fd == out_fd && options.close_output_after >= 0) {
         want = std::min(want,
                         static_cast<std::size_t>(options.close_output_after) -
@@ -163,6 +191,14 @@ RunResult RunProgram(const std::string& path, const std::string& input,
   }
   result.status =
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (!output_file.empty()) {
+    const int fd = open(output_file.c_str(), O_RDONLY);
+    for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
+      result.out.append(buffer, static_cast<std::size_t>(got));
+    if (fd >= 0)
+      close(fd);
+    unlink(output_file.c_str());
+  }
   return result;
 }
 

@@ -8,18 +8,26 @@
 
 namespace tests {
 
-enum class Stream { kPipe, kClosed, kDevFull, kDevNull, kDirectory };
+// kFile: standard output is a fresh regular file, whose bytes come back as
+// the output.
+enum class Stream { kPipe, kClosed, kDevFull, kDevNull, kDirectory, kFile };
 
 struct RunOptions {
   Stream input = Stream::kPipe;
   Stream output = Stream::kPipe;
   std::vector<std::string> arguments;  // after the program's name
   std::string locale = "C.UTF-8";
+  std::string locale_path;       // LOCPATH, for locales made by the test
   long address_space_limit = 0;  // bytes; 0 for none
+  long file_size_limit = 0;      // bytes; 0 for none
   // Output bytes read before the reading end of the pipe is closed; -1 to
   // read it all.
   long close_output_after = -1;
   bool nonblocking_input = false;
+  bool nonblocking_output = false;
+  // A slow reader: output is read this many bytes at a time, with a pause
+  // after each read; 0 reads as fast as it comes.
+  std::size_t output_chunk = 0;
   std::size_t input_chunk = 0;  // feed input in chunks of this size; 0: whole
 };
 

@@ -1,0 +1,50 @@
+#include "tests/private_locales.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace tests {
+namespace {
+
+struct Folder {
+  Folder()
+      : path(std::filesystem::temp_directory_path() /
+             ("ciphers_locales_" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+  std::map<std::string, bool> made;
+};
+
+}  // namespace
+
+std::string PrivateLocale(const std::string& name) {
+  static Folder folder;
+  auto [at, fresh] = folder.made.try_emplace(name, false);
+  if (fresh) {
+    const std::size_t dot = name.find('.');
+    const std::filesystem::path target = folder.path / name;
+    // localedef's status 1 only reports warnings; the files tell.
+    const std::string command = "localedef -i " + name.substr(0, dot) + " -f " +
+                                name.substr(dot + 1) + " " + target.string() +
+                                " >/dev/null 2>&1";
+    static_cast<void>(std::system(command.c_str()));
+    at->second = std::filesystem::exists(target / "LC_CTYPE");
+  }
+  return at->second ? folder.path.string() : std::string();
+}
+
+bool LocalesRequired() {
+  const char* required = std::getenv("CIPHERS_REQUIRE_LOCALES");
+  return required != nullptr && *required != '\0' &&
+         std::string(required) != "0";
+}
+
+}  // namespace tests

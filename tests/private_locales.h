@@ -1,0 +1,22 @@
+// Locales made for the tests in a folder of their own, so that neither root
+// nor an installed locale is needed.
+
+#ifndef TESTS_PRIVATE_LOCALES_H_
+#define TESTS_PRIVATE_LOCALES_H_
+
+#include <string>
+
+namespace tests {
+
+// Makes the locale `name`, "language_TERRITORY.CHARMAP", with localedef
+// (once per process) and returns the folder to set LOCPATH to, or "" when
+// it could not be made. The folder goes when the process ends.
+std::string PrivateLocale(const std::string& name);
+
+// Whether a locale that cannot be made fails a test rather than skipping
+// it: CIPHERS_REQUIRE_LOCALES is set where every locale test must run.
+bool LocalesRequired();
+
+}  // namespace tests
+
+#endif  // TESTS_PRIVATE_LOCALES_H_
