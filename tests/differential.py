@@ -32,10 +32,28 @@ def random_input(rng):
     return data
 
 
+# No line breaks, so that the lines stay long; characters of every length.
+LONG_PIECES = PIECES[:22] + PIECES[28:33]
+KEY_PIECES = [b"a", b"b", b"Z", b"q", b"M", b"-", b"7", b"\xc5\xa1", b" "]
+
+
+def random_long_input(rng):
+    """A key of several codes and lines longer than a part of the held text
+    (32 KiB), so that the key runs on across parts and lines."""
+    key = b"".join(rng.choice(KEY_PIECES) for _ in range(rng.randint(2, 9)))
+    lines = []
+    for _ in range(rng.randint(1, 3)):
+        size = rng.choice([5, 20000, 40000, 70000])
+        lines.append(b"".join(rng.choice(LONG_PIECES) for _ in range(size)))
+    return key + b"\n" + b"\n".join(lines) + b"\n\n"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--count", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--long", type=int, default=4,
+                        help="cases with long lines and keys, per program")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
     passed = failed = 0
@@ -43,8 +61,8 @@ def main():
         name, path = argument.split("=", 1)
         model = reference_model.PROGRAMS[name]
         rng = random.Random("%s-%d" % (name, args.seed))
-        for case in range(args.count):
-            data = random_input(rng)
+        for case in range(args.count + args.long):
+            data = random_input(rng) if case < args.count else random_long_input(rng)
             want = model(data)
             got = subprocess.run([path], input=data, capture_output=True,
                                  env={"LC_ALL": "C.UTF-8"})
@@ -53,10 +71,14 @@ def main():
                 continue
             failed += 1
             if failed <= 5:
-                print("%s case %d: input %r" % (name, case, data))
-                print("  expected %r" % want)
-                print("  got      %r (stderr %r, status %d)" % (got.stdout, got.stderr,
+                print("%s case %d: input %r" % (name, case, data[:300]))
+                print("  expected %r" % want[:300])
+                print("  got      %r (stderr %r, status %d)" % (got.stdout[:300], got.stderr,
                                                                 got.returncode))
+                at = next((i for i, (a, b) in enumerate(zip(got.stdout, want)) if a != b),
+                          min(len(got.stdout), len(want)))
+                print("  first difference at byte %d of %d, %d" % (at, len(got.stdout),
+                                                                   len(want)))
     print("%d passed, %d failed" % (passed, failed))
     sys.exit(1 if failed else 0)
 

@@ -554,5 +554,33 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, CodesetTest, ::testing::ValuesIn(kCodesets),
                            return name;
                          });
 
+// A multibyte codeset holds and converts a long text in parts, as UTF-8
+// does, within the same memory.
+TEST(CodesetMemoryTest, LongTextFitsWhereItFitsInUtf8) {
+#ifdef CIPHERS_SANITIZE
+  GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
+#else
+  RunOptions options;
+  options.address_space_limit = 64L << 20;
+  std::string text;
+  for (int k = 0; k < 2'500'000; ++k)
+    text += "Abc def ";
+  const std::string input = "a\n" + text + "\nAbc\n\n";
+  const std::string want = kWheeldecHead + text + "\r\nAbc\r\n\r\n";
+  ExpectRun(RunProgram(ProgramPath("wheeldec"), input, options), {want, "", 0});
+  for (const char* locale : {"zh_CN.GB18030", "ja_JP.EUC-JISX0213"}) {
+    SCOPED_TRACE(locale);
+    options.locale = locale;
+    options.locale_path = PrivateLocale(locale);
+    if (options.locale_path.empty()) {
+      EXPECT_FALSE(LocalesRequired()) << "cannot make " << locale;
+      continue;
+    }
+    ExpectRun(RunProgram(ProgramPath("wheeldec"), input, options),
+              {want, "", 0});
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace tests

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs each program on a pseudo-terminal and checks that every prompt is
-on the screen before the program waits for its answer.
+on the screen before the program waits for its answer, and that it is
+still waiting when the answer comes (wheeldec's closing Enter included).
 
 Usage: terminal_prompts.py NAME=PATH ...  (NAME is shiftenc, cribscan or
 wheeldec). Exits 0 when every dialogue went as expected."""
@@ -10,6 +11,7 @@ import select
 import subprocess
 import sys
 import termios
+import time
 
 # Per program: pairs of (bytes that must be on the screen, answer to type);
 # the last pair's answer is None and its bytes end the output.
@@ -66,6 +68,11 @@ def run(name, path):
     for screen, answer in DIALOGUES[name]:
         seen = read_until(master, screen, seen)
         if answer is not None:
+            # The program must be waiting for the answer, not gone on or ended.
+            time.sleep(0.1)
+            if child.poll() is not None:
+                raise AssertionError("%s ended before reading %r, saw %r"
+                                     % (name, answer, seen))
             os.write(master, answer)
     status = child.wait(timeout=TIMEOUT)
     # Whatever is still readable must add nothing.
