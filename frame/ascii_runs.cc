@@ -6,12 +6,45 @@
 
 namespace frame {
 
+namespace scalar {
+
 std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
                     char c) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] == a || bytes[i] == b || bytes[i] == c)
+      return i;
+  }
+  return size;
+}
+
+std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
+                          CharCode* out) {
   std::size_t i = 0;
+  for (; i < size && bytes[i] < 0x80; ++i)
+    out[i] = bytes[i];
+  return i;
+}
+
+std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
+                           unsigned char* out) {
+  std::size_t i = 0;
+  for (; i < size && codes[i] < 0x80; ++i)
+    out[i] = static_cast<unsigned char>(codes[i]);
+  return i;
+}
+
+}  // namespace scalar
+
 #ifdef __SSE2__
+
+// Whole blocks of 16 in vector lanes; the plain twin takes the rest from the
+// first block that it must look at a byte at a time.
+
+std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
+                    char c) {
   const __m128i want_a = _mm_set1_epi8(a), want_b = _mm_set1_epi8(b),
                 want_c = _mm_set1_epi8(c);
+  std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i block =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
@@ -24,19 +57,13 @@ std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
                      __builtin_ctz(static_cast<unsigned>(hits)));
     }
   }
-#endif
-  for (; i < size; ++i) {
-    if (bytes[i] == a || bytes[i] == b || bytes[i] == c)
-      return i;
-  }
-  return size;
+  return i + scalar::FindAny(bytes + i, size - i, a, b, c);
 }
 
 std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
                           CharCode* out) {
-  std::size_t i = 0;
-#ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
+  std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i block =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
@@ -47,19 +74,14 @@ std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8),
                      _mm_unpackhi_epi8(block, zero));
   }
-#endif
-  for (; i < size && bytes[i] < 0x80; ++i) {
-    out[i] = bytes[i];
-  }
-  return i;
+  return i + scalar::WidenAsciiRun(bytes + i, size - i, out + i);
 }
 
 std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
                            unsigned char* out) {
-  std::size_t i = 0;
-#ifdef __SSE2__
   const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i zero = _mm_setzero_si128();
+  std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i low_half =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + i));
@@ -72,11 +94,26 @@ std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                      _mm_packus_epi16(low_half, high_half));
   }
-#endif
-  for (; i < size && codes[i] < 0x80; ++i) {
-    out[i] = static_cast<unsigned char>(codes[i]);
-  }
-  return i;
+  return i + scalar::NarrowAsciiRun(codes + i, size - i, out + i);
 }
+
+#else
+
+std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
+                    char c) {
+  return scalar::FindAny(bytes, size, a, b, c);
+}
+
+std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
+                          CharCode* out) {
+  return scalar::WidenAsciiRun(bytes, size, out);
+}
+
+std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
+                           unsigned char* out) {
+  return scalar::NarrowAsciiRun(codes, size, out);
+}
+
+#endif
 
 }  // namespace frame

@@ -23,6 +23,17 @@ std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
 std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
                            unsigned char* out);
 
+namespace scalar {  // the plain twins: built everywhere, the tests' reference
+
+std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
+                    char c);
+std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
+                          CharCode* out);
+std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
+                           unsigned char* out);
+
+}  // namespace scalar
+
 }  // namespace frame
 
 #endif  // FRAME_ASCII_RUNS_H_
