@@ -407,6 +407,9 @@ TEST(OutputStreamTest, NonBlockingOutputToASlowReaderLosesNothing) {
 // A file-size limit ends the output as a full disk does: what fitted is in
 // the file, and the loss is reported.
 TEST(OutputStreamTest, FileSizeLimitIsADiskFull) {
+#ifdef CIPHERS_COVERAGE
+  GTEST_SKIP() << "the counts of an instrumented program exceed the limit";
+#endif
   const struct {
     const char* program;
     std::string input;
