@@ -58,12 +58,7 @@ class Utf8CodePage final : public CodePage {
       i += run;
       if (i == n)
         break;
-      const unsigned char b = in[i];
-      if (b < 0x80) {
-        *o++ = b;
-        ++i;
-        continue;
-      }
+      const unsigned char b = in[i];  // 0x80 or above: the run ends before it
       const LeadByte lead = ClassifyLead(b);
       if (lead.continuations == 0) {
         *o++ = kReplacement;
@@ -118,14 +113,8 @@ class Utf8CodePage final : public CodePage {
       if (i == n)
         break;
       const CharCode c = in[i];
-      if (c < 0x80) {
-        if (w == room)
-          break;
-        o[w++] = static_cast<unsigned char>(c);
-        ++i;
-        continue;
-      }
-      if (room - w < 4)
+      // A code below 0x80 ends the run only where the room does.
+      if (c < 0x80 || room - w < 4)
         break;
       std::uint32_t point = c;
       std::size_t taken = 1;

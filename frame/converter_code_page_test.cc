@@ -146,8 +146,8 @@ TEST(ConverterCodePageTest, EncodingInAnyRoomMatchesEncodingWhole) {
   std::mt19937 random(9);
   const CharCode alphabet[] = {u'a',   0x3042, 0x304B, 0x309A, 0x00CA,
                                0x0304, 0xFFF0, 0xD836, 0xDC00, 0x00E1};
-  for (const char* codeset :
-       {"EUC-JISX0213", "SHIFT_JISX0213", "BIG5-HKSCS", "GB18030"}) {
+  for (const char* codeset : {"EUC-JISX0213", "SHIFT_JISX0213", "BIG5-HKSCS",
+                              "GB18030", "ISO-2022-JP"}) {
     SCOPED_TRACE(codeset);
     const auto page = PageOf(codeset);
     ASSERT_NE(page, nullptr);
