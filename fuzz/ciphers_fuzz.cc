@@ -26,9 +26,11 @@ int SignedByte(int value) {
 TextLine PlainEncrypt(const TextLine& plain, const TextLine& key) {
   TextLine out;
   for (std::size_t i = 0; i < plain.size(); ++i) {
-    const int sum = frame::ToLowerAscii(plain[i]) +
-                    SignedByte(frame::ToLowerAscii(key[i % key.size()]) % 256 - 97);
-    out.push_back(static_cast<CharCode>(((sum > 122 ? sum - 26 : sum) + 65536) % 65536));
+    const int sum =
+        frame::ToLowerAscii(plain[i]) +
+        SignedByte(frame::ToLowerAscii(key[i % key.size()]) % 256 - 97);
+    out.push_back(
+        static_cast<CharCode>(((sum > 122 ? sum - 26 : sum) + 65536) % 65536));
   }
   return out;
 }
@@ -42,10 +44,14 @@ TextLine PlainDecrypt(const TextLine& text, const TextLine& key) {
       continue;
     }
     const CharCode k = key[key_pos];
-    const int shift = k >= 65 && k <= 90 ? k - 65 : k >= 97 && k <= 122 ? k - 97 : 0;
+    const int shift = k >= 65 && k <= 90    ? k - 65
+                      : k >= 97 && k <= 122 ? k - 97
+                                            : 0;
     int r = (c - shift + 65536) % 65536;
-    if (c >= 65 && c <= 90 && r < 65) r += 26;
-    if (c >= 97 && c <= 122 && r < 97) r += 26;
+    if (c >= 65 && c <= 90 && r < 65)
+      r += 26;
+    if (c >= 97 && c <= 122 && r < 97)
+      r += 26;
     out.push_back(static_cast<CharCode>(r));
     key_pos = (key_pos + 1) % key.size();
   }
@@ -53,7 +59,8 @@ TextLine PlainDecrypt(const TextLine& text, const TextLine& key) {
 }
 
 CharCode PlainKeyLetter(CharCode c, CharCode p) {
-  int d = SignedByte(frame::ToLowerAscii(c) % 256 - frame::ToLowerAscii(p) % 256);
+  int d =
+      SignedByte(frame::ToLowerAscii(c) % 256 - frame::ToLowerAscii(p) % 256);
   if (d < 0) {
     d += 26;
   } else if (d > 25) {
@@ -63,29 +70,36 @@ CharCode PlainKeyLetter(CharCode c, CharCode p) {
 }
 
 bool PlainIsPeriodic(std::int32_t n, const TextLine& s) {
-  if (static_cast<std::int64_t>(s.size()) < n || n <= 0) return true;
+  if (static_cast<std::int64_t>(s.size()) < n || n <= 0)
+    return true;
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
-    for (std::size_t idx = k; idx < s.size(); idx += static_cast<std::size_t>(n)) {
-      if (s[idx] != s[k]) return false;
+    for (std::size_t idx = k; idx < s.size();
+         idx += static_cast<std::size_t>(n)) {
+      if (s[idx] != s[k])
+        return false;
     }
   }
   return true;
 }
 
 void Check(bool ok) {
-  if (!ok) std::abort();
+  if (!ok)
+    std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size < 2)
+    return 0;
   // The first byte splits the rest into two lines of code units.
   TextLine first, second;
   const std::size_t units = (size - 1) / 2;
   const std::size_t split = data[0] % (units + 1);
   for (std::size_t i = 0; i < units; ++i) {
-    const auto code = static_cast<CharCode>(data[1 + 2 * i] | data[2 + 2 * i] << 8);
+    const auto code =
+        static_cast<CharCode>(data[1 + 2 * i] | data[2 + 2 * i] << 8);
     (i < split ? first : second).push_back(code);
   }
 
@@ -98,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } else {
     const TextLine cipher = shiftenc::VigenereEncrypt(first, second);
-    Check(cipher.size() == first.size() && cipher == PlainEncrypt(first, second));
-    Check(wheeldec::CasePreservingDecrypt(first, second) == PlainDecrypt(first, second));
+    Check(cipher.size() == first.size() &&
+          cipher == PlainEncrypt(first, second));
+    Check(wheeldec::CasePreservingDecrypt(first, second) ==
+          PlainDecrypt(first, second));
   }
 
   const cribscan::StringList list = cribscan::KeyCandidates(first, second);
@@ -111,16 +127,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(list[i] == frame::TextView(want));
   }
-  for (std::int32_t n = -2; n <= static_cast<std::int32_t>(first.size()) + 1; ++n) {
+  for (std::int32_t n = -2; n <= static_cast<std::int32_t>(first.size()) + 1;
+       ++n) {
     Check(cribscan::IsPeriodic(n, first) == PlainIsPeriodic(n, first));
   }
 
   // Over lower-case letters, decryption undoes encryption.
   TextLine letters, key;
-  for (const CharCode c : first) letters.push_back(static_cast<CharCode>(u'a' + c % 26));
-  for (const CharCode c : second) key.push_back(static_cast<CharCode>(u'a' + c % 26));
+  for (const CharCode c : first)
+    letters.push_back(static_cast<CharCode>(u'a' + c % 26));
+  for (const CharCode c : second)
+    key.push_back(static_cast<CharCode>(u'a' + c % 26));
   if (!key.empty()) {
-    Check(wheeldec::CasePreservingDecrypt(shiftenc::VigenereEncrypt(letters, key), key) == letters);
+    Check(wheeldec::CasePreservingDecrypt(
+              shiftenc::VigenereEncrypt(letters, key), key) == letters);
   }
   return 0;
 }

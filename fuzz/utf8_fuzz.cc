@@ -16,26 +16,34 @@ std::string Encode(const frame::CodePage& page, frame::TextView text) {
   char room[64];
   while (!text.empty()) {
     const frame::EncodeStep step = page.Encode(text, room);
-    if (step.consumed == 0) std::abort();
+    if (step.consumed == 0)
+      std::abort();
     out.append(room, step.written);
     text.remove_prefix(step.consumed);
   }
   return out;
 }
 
-bool IsHigh(frame::CharCode c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(frame::CharCode c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHigh(frame::CharCode c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(frame::CharCode c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   static const auto page = frame::MakeUtf8CodePage();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   frame::TextLine decoded;
   page->Decode(bytes, decoded);
-  if (decoded.size() > bytes.size()) std::abort();
-  if (decoded.find(0xFFFD) == frame::TextLine::npos && Encode(*page, decoded) != bytes) {
+  if (decoded.size() > bytes.size())
+    std::abort();
+  if (decoded.find(0xFFFD) == frame::TextLine::npos &&
+      Encode(*page, decoded) != bytes) {
     std::abort();
   }
 
@@ -45,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   frame::TextLine pieces;
   const std::size_t ready = page->DecodeSome(held, pieces);
   page->Decode(held.substr(ready) + bytes.substr(cut), pieces);
-  if (pieces != decoded) std::abort();
+  if (pieces != decoded)
+    std::abort();
 
   // The bytes read as code units, through encoding and back.
   frame::TextLine units;
@@ -62,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   frame::TextLine back;
   page->Decode(Encode(*page, units), back);
-  if (back != want) std::abort();
+  if (back != want)
+    std::abort();
   return 0;
 }
