@@ -5,6 +5,7 @@
 #include <random>
 
 #include "frame/errors.h"
+#include "tests/plain_rules.h"
 
 namespace shiftenc {
 namespace {
@@ -62,16 +63,7 @@ TEST(VigenereEncryptTest, LongTextsMatchThePlainRule) {
       key.push_back(static_cast<frame::CharCode>(
           random() % 2 ? u'A' + random() % 58 : random()));
     }
-    frame::TextLine want;
-    for (std::size_t i = 0; i < size; ++i) {
-      const int low = frame::ToLowerAscii(key[i % key_size]) % 256;
-      const int shift = low - 97 < -128  ? low - 97 + 256
-                        : low - 97 > 127 ? low - 97 - 256
-                                         : low - 97;
-      const int sum = frame::ToLowerAscii(plain[i]) + shift;
-      want.push_back(static_cast<frame::CharCode>(
-          ((sum > 122 ? sum - 26 : sum) + 65536) % 65536));
-    }
+    const frame::TextLine want = plain::Encrypt(plain, key);
     ASSERT_EQ(VigenereEncrypt(plain, key), want) << round;
   }
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "frame/errors.h"
+#include "tests/plain_rules.h"
 
 namespace wheeldec {
 namespace {
@@ -41,31 +42,6 @@ TEST(CasePreservingDecryptTest, SubtractsTheKeyCodeByCode) {
   EXPECT_THROW(CasePreservingDecrypt(u" a", u""), frame::EDivByZero);
 }
 
-// The rule written out plainly, one code at a time.
-frame::TextLine ReferenceDecrypt(const frame::TextLine& text,
-                                 const frame::TextLine& key) {
-  frame::TextLine out;
-  std::size_t key_pos = 0;
-  for (const frame::CharCode c : text) {
-    if (c == 32 || c == 13 || c == 10) {
-      out.push_back(c);
-      continue;
-    }
-    const frame::CharCode k = key[key_pos];
-    const int shift = k >= 65 && k <= 90    ? k - 65
-                      : k >= 97 && k <= 122 ? k - 97
-                                            : 0;
-    int r = (c - shift + 65536) % 65536;
-    if (c >= 65 && c <= 90 && r < 65)
-      r += 26;
-    if (c >= 97 && c <= 122 && r < 97)
-      r += 26;
-    out.push_back(static_cast<frame::CharCode>(r));
-    key_pos = (key_pos + 1) % key.size();
-  }
-  return out;
-}
-
 TEST(CasePreservingDecryptTest, LongTextsMatchThePlainRule) {
   std::mt19937 random(5);
   const frame::CharCode kCodes[] = {u' ', u'\r', u'\n', u'A',   u'Z',  u'a',
@@ -85,7 +61,7 @@ TEST(CasePreservingDecryptTest, LongTextsMatchThePlainRule) {
                         ? static_cast<frame::CharCode>(random())
                         : static_cast<frame::CharCode>(u'A' + random() % 58));
     }
-    const frame::TextLine want = ReferenceDecrypt(text, key);
+    const frame::TextLine want = plain::Decrypt(text, key);
     ASSERT_EQ(CasePreservingDecrypt(text, key), want) << round;
     // The same text in random parts: the key goes on across them.
     KeyWheel wheel(key);
