@@ -6,7 +6,10 @@ bytes, then runs program and cat in alternation (after a warm-up) and takes
 the median of the pairwise time ratios, so that a drifting machine cancels
 out. Peak RSS comes from GNU time (/usr/bin/time -f %M).
 
-Usage: whole_process.py BUILD_DIR [--runs N] [--work DIR]"""
+Usage: whole_process.py BUILD_DIR [--runs N] [--work DIR] [--only PROGRAM]
+       whole_process.py BUILD_DIR --against OLD_BUILD_DIR ...
+With --against, each program runs in alternation with the same program of
+the old build, and every figure is given as old, new and new/old."""
 
 import argparse
 import os
@@ -161,9 +164,48 @@ def median_ratio(command, baseline, input_path, baseline_input, work, runs):
     return statistics.median(ratios), statistics.median(times)
 
 
+def side_by_side(args, cases, work, rng):
+    """Each program of an old build and a new one on the same inputs, in
+    alternation, and the new/old ratio of every figure."""
+    header = ("program", "input", "old time", "new time", "new/old time",
+              "old peak RSS", "new peak RSS", "new/old RSS")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    empty = os.path.join(work, "empty")
+    open(empty, "wb").close()
+    rows = []
+    for name, label, make, _, _ in cases:
+        if args.only and name != args.only:
+            continue
+        data, _, _ = make(rng)
+        input_path = os.path.join(work, name + ".in")
+        with open(input_path, "wb") as f:
+            f.write(data)
+        rows.append((name, label, input_path, args.runs))
+        rows.append((name, "empty input (start-up)", empty, max(args.runs, 21)))
+    for name, label, input_path, runs in rows:
+        new = [os.path.join(args.build, name, name)]
+        old = [os.path.join(args.against, name, name)]
+        out = os.path.join(work, "out")
+        run_once(new, input_path, out)
+        run_once(old, input_path, out)
+        new_times, old_times = [], []
+        for _ in range(runs):
+            new_times.append(run_once(new, input_path, out))
+            old_times.append(run_once(old, input_path, out))
+        ratio = statistics.median(n / o for n, o in zip(new_times, old_times))
+        new_seconds, old_seconds = statistics.median(new_times), statistics.median(old_times)
+        old_rss, new_rss = peak_rss_kib(old, input_path), peak_rss_kib(new, input_path)
+        print("| %s | %s | %.4f s | %.4f s | %.3f | %d KiB | %d KiB | %.3f |"
+              % (name, label, old_seconds, new_seconds, ratio, old_rss, new_rss,
+                 new_rss / old_rss))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
+    parser.add_argument("--against", metavar="OLD_BUILD",
+                        help="compare with the programs of another build instead")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--work")
     parser.add_argument("--only", help="run this program's rows only")
@@ -174,6 +216,9 @@ def main():
     cases = [("shiftenc", 'key "Lemon", one 64 MiB line', shiftenc_case, 5.0, 3.0),
              ("wheeldec", 'key "lemon", 64 MiB in ~1.3M lines', wheeldec_case, 6.0, 4.5),
              ("cribscan", "8-letter word, 4 MiB ciphertext", cribscan_case, 6.0, 24.0)]
+    if args.against:
+        side_by_side(args, cases, work, rng)
+        return
     failed = False
     for name, label, make, time_target, rss_target in cases:
         if args.only and name != args.only:

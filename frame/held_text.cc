@@ -15,6 +15,10 @@ constexpr std::size_t kPartBytes = 32 * 1024;
 
 }  // namespace
 
+void HeldText::HoldLine() {
+  ReadLineBytesInto(bytes_);
+}
+
 void HeldText::HoldUntilEmptyLine() {
   ReadLinesBytesUntilEmpty(bytes_);
 }
@@ -40,11 +44,14 @@ bool HeldText::Parts::Next(TextLine& part) {
   } else {
     // A line at a time, each ended apart as ReadLine ends it; a long one in
     // parts, the page carrying its state from one to the next.
-    const std::size_t line_size = left.find('\n') - 1;  // up to its CR
-    if (line_size < reach.size()) {
+    const std::size_t line_break = left.find('\n');
+    const bool broken = line_break != std::string_view::npos;
+    const std::size_t line_size = broken ? line_break - 1 : left.size();
+    if (line_size <= kPartBytes) {
       page.Decode(left.substr(0, line_size), part);
-      part += u"\r\n";
-      taken = line_size + 2;
+      if (broken)
+        part += u"\r\n";
+      taken = line_size + (broken ? 2 : 0);
     } else {
       taken = page.DecodeSome(reach, part);
     }

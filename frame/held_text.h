@@ -14,11 +14,18 @@ namespace frame {
 
 class HeldText {
  public:
+  // Reads one line as ReadLine does and holds it, without a line break.
+  // Raises what ReadLine raises.
+  void HoldLine();
+
   // Reads lines as ReadLine does, up to the first empty one or the end of
-  // input, and holds them all but that one. Raises what ReadLine raises.
+  // input, and holds them all but that one, each followed by CR LF. Raises
+  // what ReadLine raises.
   void HoldUntilEmptyLine();
 
-  // The held lines' codes, each line followed by CR LF, from the first.
+  bool empty() const { return bytes_.size() == 0; }
+
+  // The held lines' codes, from the first, each line break as CR LF.
   class Parts {
    public:
     explicit Parts(const HeldText& text) : text_(text) {}
@@ -33,7 +40,7 @@ class HeldText {
   };
 
  private:
-  BlockArray<char> bytes_;  // each line followed by CR LF
+  BlockArray<char> bytes_;  // lines apart by CR LF
 };
 
 }  // namespace frame

@@ -97,5 +97,31 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   }
 }
 
+// One line held alone: its parts give the line that ReadLine reads, with
+// no line break after it, and the rest of the input stays to be read.
+TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
+  const auto utf8 = MakeUtf8CodePage();
+  const auto tcvn = MakeConverterCodePage("TCVN5712-1");
+  ASSERT_NE(tcvn, nullptr);
+  std::string line;
+  for (int k = 0; k < 30'000; ++k)
+    line += k % 3 == 0 ? "a\xB3" : "\xC5\xA1";
+  const std::string input = line + "\r\nnext\n";
+  for (const CodePage* page : {utf8.get(), tcvn.get()}) {
+    StringHost read_host(input, 1000);
+    InstallConsole(read_host, *page);
+    const TextLine want = ReadLine();
+    StringHost host(input, 1000);
+    InstallConsole(host, *page);
+    HeldText text;
+    text.HoldLine();
+    EXPECT_EQ(ReadLine(), u"next");
+    TextLine got, part;
+    for (HeldText::Parts parts(text); parts.Next(part);)
+      got += part;
+    EXPECT_EQ(got, want);
+  }
+}
+
 }  // namespace
 }  // namespace frame

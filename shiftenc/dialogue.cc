@@ -1,6 +1,8 @@
 #include "shiftenc/dialogue.h"
 
 #include "frame/console.h"
+#include "frame/errors.h"
+#include "frame/held_text.h"
 #include "shiftenc/vigenere.h"
 
 namespace shiftenc {
@@ -10,10 +12,22 @@ void Dialogue() {
   frame::WriteLine(u"Zadejte klic:");
   const frame::TextLine key = frame::ReadLine();
   frame::WriteLine(u"Zadejte plaintext:");
-  frame::TextLine plain = frame::ReadLine();
+  // The plaintext is held as its bytes and decoded, encrypted and written
+  // a part at a time, to take the least memory.
+  frame::HeldText plain;
+  plain.HoldLine();
   frame::WriteLine(u"Vysledek:");
-  const frame::TextLine cipher = VigenereEncrypt(std::move(plain), key);
-  frame::WriteLine(cipher);
+  if (key.empty() && !plain.empty())
+    throw frame::EDivByZero();  // before any of the result is written
+  KeyWheel wheel(key);
+  frame::PartWriter cipher;
+  frame::TextLine part;
+  for (frame::HeldText::Parts parts(plain); parts.Next(part);) {
+    wheel.Encrypt(part.data(), part.size());
+    if (!cipher.Append(part))
+      break;
+  }
+  cipher.End();
 }
 
 }  // namespace shiftenc

@@ -20,52 +20,47 @@ int Shift(frame::CharCode key_code) {
 // runs long enough to vectorise whatever the key's length.
 constexpr std::size_t kMinShiftRun = 256;
 
-// One key position, prepared for 16-bit lanes: the shift as a wrapping
-// 16-bit addend, and the lowest code whose sum lies above 'z' (the sum is
-// code + shift in full, so that test needs no wider lanes).
-struct KeyColumns {
-  std::vector<std::uint16_t> addend, first_corrected;
-};
-
-KeyColumns PrepareKey(frame::TextView key) {
-  const std::size_t repeats = (kMinShiftRun + key.size() - 1) / key.size();
-  KeyColumns columns;
-  columns.addend.resize(key.size() * repeats);
-  columns.first_corrected.resize(key.size() * repeats);
-  for (std::size_t j = 0; j < columns.addend.size(); ++j) {
-    const int shift = Shift(key[j % key.size()]);
-    columns.addend[j] = static_cast<std::uint16_t>(shift);
-    columns.first_corrected[j] =
-        static_cast<std::uint16_t>(std::max(0, 'z' + 1 - shift));
-  }
-  return columns;
-}
-
 }  // namespace
 
-frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key) {
-  if (plain.empty())
-    return plain;
+KeyWheel::KeyWheel(frame::TextView key) {
   if (key.empty())
-    throw frame::EDivByZero();
+    return;
+  const std::size_t repeats = (kMinShiftRun + key.size() - 1) / key.size();
+  addend_.resize(key.size() * repeats);
+  first_corrected_.resize(key.size() * repeats);
+  for (std::size_t j = 0; j < addend_.size(); ++j) {
+    const int shift = Shift(key[j % key.size()]);
+    addend_[j] = static_cast<std::uint16_t>(shift);
+    // The sum is code + shift in full, so the test needs no wider lanes.
+    first_corrected_[j] =
+        static_cast<std::uint16_t>(std::max(0, 'z' + 1 - shift));
+  }
+}
 
-  const KeyColumns columns = PrepareKey(key);
-  const std::size_t period = columns.addend.size();
-  const std::uint16_t* addend = columns.addend.data();
-  const std::uint16_t* first_corrected = columns.first_corrected.data();
-  frame::CharCode* code = plain.data();
-  std::size_t left = plain.size();
+void KeyWheel::Encrypt(frame::CharCode* code, std::size_t left) {
+  if (left == 0)
+    return;
+  if (addend_.empty())
+    throw frame::EDivByZero();
+  const std::size_t period = addend_.size();
   while (left > 0) {
-    const std::size_t run = std::min(left, period);
+    const std::size_t run = std::min(left, period - key_pos_);
+    const std::uint16_t* addend = addend_.data() + key_pos_;
+    const std::uint16_t* first_corrected = first_corrected_.data() + key_pos_;
     for (std::size_t j = 0; j < run; ++j) {
       const std::uint16_t c = frame::ToLowerAscii(code[j]);
       // Corrected once, at the upper end only; the sum wraps into 16 bits.
       const std::uint16_t correction = c >= first_corrected[j] ? 26 : 0;
       code[j] = static_cast<frame::CharCode>(c + addend[j] - correction);
     }
+    key_pos_ = (key_pos_ + run) % period;
     code += run;
     left -= run;
   }
+}
+
+frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key) {
+  KeyWheel(key).Encrypt(plain.data(), plain.size());
   return plain;
 }
 

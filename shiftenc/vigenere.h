@@ -3,6 +3,10 @@
 #ifndef SHIFTENC_VIGENERE_H_
 #define SHIFTENC_VIGENERE_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "frame/text.h"
 
 namespace shiftenc {
@@ -12,6 +16,24 @@ namespace shiftenc {
 // Every code of `plain` uses up a key code. Raises EDivByZero when `plain`
 // is not empty and `key` is.
 frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key);
+
+// The same encryption for a text given in parts, in order: the key goes on
+// from one part where the part before left it.
+class KeyWheel {
+ public:
+  explicit KeyWheel(frame::TextView key);
+
+  // Encrypts the next part in place. Raises EDivByZero when the part is
+  // not empty and the key is.
+  void Encrypt(frame::CharCode* part, std::size_t size);
+
+ private:
+  // One key position each, repeated so that the inner loop runs long
+  // enough to vectorise whatever the key's length: the shift as a wrapping
+  // 16-bit addend, and the lowest code whose sum lies above 'z'.
+  std::vector<std::uint16_t> addend_, first_corrected_;
+  std::size_t key_pos_ = 0;  // in those columns
+};
 
 }  // namespace shiftenc
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "frame/errors.h"
@@ -65,6 +66,15 @@ TEST(VigenereEncryptTest, LongTextsMatchThePlainRule) {
     }
     const frame::TextLine want = plain::Encrypt(plain, key);
     ASSERT_EQ(VigenereEncrypt(plain, key), want) << round;
+    // The same text in random parts: the key goes on across them.
+    KeyWheel wheel(key);
+    for (std::size_t at = 0; at < plain.size();) {
+      const std::size_t part = std::min<std::size_t>(
+          plain.size() - at, random() % 2 == 0 ? random() % 5 : random() % 700);
+      wheel.Encrypt(plain.data() + at, part);
+      at += part;
+    }
+    ASSERT_EQ(plain, want) << round;
   }
 }
 
