@@ -34,9 +34,8 @@ class KeyWheel {
   void Decrypt(frame::CharCode* part, std::size_t size);
 
  private:
-  std::size_t key_length_;
-  std::vector<std::uint8_t> shifts_;  // run on past the key's end
-  std::vector<std::size_t> reduced_;       // x modulo the key's length
+  std::size_t period_ = 0;            // 0 for an empty key
+  std::vector<std::uint8_t> shifts_;  // over the period and on past it
   std::size_t key_pos_ = 0;
 };
 
