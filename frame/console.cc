@@ -1,17 +1,13 @@
 #include "frame/console.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "frame/ascii_runs.h"
 #include "frame/errors.h"
+#include "frame/line_copy.h"
 
 namespace frame {
 namespace {
@@ -366,71 +362,15 @@ void HoldLine(BlockArray<char>& bytes, const char* line, std::size_t size) {
 // with no CR or end mark between, each with CR LF for its LF; true when it
 // met the empty line. On return `line` is where the first line not held
 // starts.
-#ifdef __SSE2__
 bool HoldPlainLines(BlockArray<char>& bytes, const char*& line,
                     const char* plain_end) {
-  // Blocks of 16 bytes are stored as they are, each store overwriting what
-  // the one before wrote past its segment, and a CR goes in before each LF.
-  char* const out_start =
-      bytes.Room(2 * static_cast<std::size_t>(plain_end - line) + 16);
-  char* out = out_start;
-  char* held = out_start;  // the end of the last whole line
-  const __m128i lf = _mm_set1_epi8(kLf);
-  bool empty_line = false;
-  for (const char* p = line; p < plain_end && !empty_line; p += 16) {
-    const auto valid =
-        static_cast<unsigned>(std::min<std::ptrdiff_t>(plain_end - p, 16));
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto breaks =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))) &
-        ((1u << valid) - 1);
-    const char* segment = p;
-    while (breaks != 0) {
-      const char* line_end = p + std::countr_zero(breaks);
-      breaks &= breaks - 1;
-      if (line_end == line) {
-        empty_line = true;
-        line = line_end + 1;
-        break;
-      }
-      _mm_storeu_si128(
-          reinterpret_cast<__m128i*>(out),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(segment)));
-      out += line_end - segment;
-      *out++ = kCr;
-      *out++ = kLf;
-      held = out;
-      segment = line = line_end + 1;
-    }
-    if (!empty_line) {
-      _mm_storeu_si128(
-          reinterpret_cast<__m128i*>(out),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(segment)));
-      out += p + valid - segment;
-    }
-  }
-  bytes.SetSize(bytes.size() + static_cast<std::size_t>(held - out_start));
-  return empty_line;
+  const auto size = static_cast<std::size_t>(plain_end - line);
+  // The input buffer stays readable past its end, as CopyLines needs.
+  const CopiedLines copied = CopyLines(line, size, bytes.Room(2 * size + 16));
+  bytes.SetSize(bytes.size() + copied.written);
+  line += copied.taken;
+  return copied.empty_line;
 }
-#else
-bool HoldPlainLines(BlockArray<char>& bytes, const char*& line,
-                    const char* plain_end) {
-  for (;;) {
-    const char* line_end = static_cast<const char*>(
-        std::memchr(line, kLf, static_cast<std::size_t>(plain_end - line)));
-    if (line_end == nullptr)
-      return false;
-    const auto size = static_cast<std::size_t>(line_end - line);
-    const char* next = line_end + 1;
-    if (size == 0) {
-      line = next;
-      return true;
-    }
-    HoldLine(bytes, line, size);
-    line = next;
-  }
-}
-#endif
 
 // Takes the lines already delivered whole and ended by LF or CR LF, the
 // common case, straight from the input buffer; true when it took the empty
