@@ -33,9 +33,14 @@ bool HeldText::Parts::Next(TextLine& part) {
   const std::string_view reach = left.substr(0, kPartBytes);
   std::size_t taken = 0;
   if (page.SplitsAtLineBreaks()) {
-    // Whole lines where one ends in reach; a long line in parts.
-    const std::size_t last_break = reach.rfind('\n');
-    if (reach.size() == left.size() || last_break != std::string_view::npos) {
+    // Whole lines where one ends in reach; a long line in parts. Whether
+    // any line ends in reach is asked first, of memchr, as a long line
+    // has none and rfind would look at every byte one by one.
+    const bool breaks =
+        std::memchr(reach.data(), '\n', reach.size()) != nullptr;
+    const std::size_t last_break =
+        breaks ? reach.rfind('\n') : std::string_view::npos;
+    if (reach.size() == left.size() || breaks) {
       taken = reach.size() == left.size() ? left.size() : last_break + 1;
       page.Decode(left.substr(0, taken), part);
     } else {
