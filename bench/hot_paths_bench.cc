@@ -134,7 +134,7 @@ void KeyCandidatesWithScreening(benchmark::State& state) {
     const cribscan::StringList list =
         cribscan::KeyCandidates(u"tomorrow", ciphertext);
     // As the report screens them: every full-length one in one pass.
-    cribscan::PeriodTable periods(7, list.Count());
+    cribscan::PeriodTable periods(list, 7, list.Count());
     for (const frame::TextView candidate : list) {
       if (candidate.size() == 8)
         periods.Add(candidate);
@@ -142,9 +142,7 @@ void KeyCandidatesWithScreening(benchmark::State& state) {
     std::size_t periodic = 0;
     for (std::int32_t n = 2; n < 8; ++n) {
       periods.ForEachWithPeriod(
-          n, [&list](std::size_t v) { list.PrefetchPlace(v); },
-          [&list](std::size_t v) { list.PrefetchCodes(v); },
-          [&periodic](std::size_t) { ++periodic; });
+          n, [&periodic](std::size_t, frame::TextView) { ++periodic; });
     }
     benchmark::DoNotOptimize(periodic);
   }

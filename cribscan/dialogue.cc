@@ -28,7 +28,7 @@ void Dialogue() {
   // their periods, so that the long list is read only once.
   const std::int32_t word_length = Number(word.size());
   StringList kept;
-  PeriodTable periods(word_length - 1, candidates.Count());
+  PeriodTable periods(kept, word_length - 1, candidates.Count());
   frame::WriteLine(u"Mozne klice:");
   std::size_t v = 0;
   for (const frame::TextView candidate : candidates) {
@@ -42,12 +42,9 @@ void Dialogue() {
   frame::WriteLine(u"Mozne realne klice:");
   for (std::int32_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
-    periods.ForEachWithPeriod(
-        n, [&kept](std::size_t k) { kept.PrefetchPlace(k); },
-        [&kept](std::size_t k) { kept.PrefetchCodes(k); },
-        [&kept](std::size_t k) {
-          frame::WriteLine(Number(k), u": ", kept[k]);
-        });
+    periods.ForEachWithPeriod(n, [](std::size_t k, frame::TextView entry) {
+      frame::WriteLine(Number(k), u": ", entry);
+    });
   }
 }
 

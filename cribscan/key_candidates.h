@@ -31,14 +31,8 @@ class StringList {
     return {storage_->codes.data() + begin, storage_->End(entry) - begin};
   }
 
-  // Start fetching entry `index` into the cache, for a reader that will
-  // index it soon: first where it lies, then (once that has come) its codes.
-  void PrefetchPlace(std::size_t index) const {
-    const std::size_t entry = first_ + index;
-    if (entry > storage_->uniform_count)
-      __builtin_prefetch(storage_->ends.data() + entry - 1 -
-                         storage_->uniform_count);
-  }
+  // Starts fetching the codes of entry `index` into the cache, for a
+  // reader that will index it soon.
   void PrefetchCodes(std::size_t index) const {
     const std::size_t entry = first_ + index;
     __builtin_prefetch(storage_->codes.data() +

@@ -56,12 +56,15 @@ inline unsigned Periods(__m128i codes) {
 
 }  // namespace internal
 
-// Which periods from 2 to a longest one each of a row of entries repeats
+// Which periods from 2 to a longest one each of a list's entries repeats
 // with, so that the entries need to be read only once for all periods.
 class PeriodTable {
  public:
-  // `expected_count`: how many entries are likely to be added.
-  PeriodTable(std::int32_t longest_period, std::size_t expected_count);
+  // The table of `entries`, each added to it in order as it is appended
+  // there; `expected_count`: how many are likely to be. `entries` must
+  // outlive the table.
+  PeriodTable(const StringList& entries, std::int32_t longest_period,
+              std::size_t expected_count);
 
   // Notes the periods of the next entry.
   void Add(frame::TextView entry) {
@@ -80,34 +83,29 @@ class PeriodTable {
     MarkPeriods(entry, row);
   }
 
-  // Calls `found(v)` for each entry v, in order, with IsPeriodic(n, entry);
-  // n is from 2 to the longest period. The entries found are scattered
-  // over a list too long for the cache, so they are found in batches, and
-  // for each of a batch `fetch_far(v)` is called when it is found and
-  // `fetch_near(v)` before `found` is, to start fetching what `found` will
-  // read in two steps.
-  template <typename FetchFar, typename FetchNear, typename Found>
-  void ForEachWithPeriod(std::int32_t n, FetchFar fetch_far,
-                         FetchNear fetch_near, Found found) const {
-    const std::size_t bit = static_cast<std::size_t>(n - 2);
-    const std::uint8_t* at = bits_.data() + bit / 8;
-    const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
+  // Calls `found(v, entry)` for each entry v, in order, with
+  // IsPeriodic(n, entry); n is from 2 to the longest period.
+  template <typename Found>
+  void ForEachWithPeriod(std::int32_t n, Found found) const {
+    // The entries found lie scattered over a list too long for the cache:
+    // they are fetched a batch ahead of being read.
     constexpr std::size_t kBatch = 32;
     std::size_t batch[kBatch];
     std::size_t batched = 0;
     const auto flush = [&] {
       for (std::size_t k = 0; k < batched; ++k)
-        fetch_near(batch[k]);
-      for (std::size_t k = 0; k < batched; ++k)
-        found(batch[k]);
+        found(batch[k], entries_[batch[k]]);
       batched = 0;
     };
     const auto take = [&](std::size_t v) {
-      fetch_far(v);
+      entries_.PrefetchCodes(v);
       batch[batched++] = v;
       if (batched == kBatch)
         flush();
     };
+    const std::size_t bit = static_cast<std::size_t>(n - 2);
+    const std::uint8_t* at = bits_.data() + bit / 8;
+    const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
     std::size_t v = 0;
     if (stride_ == 1) {  // the usual case: skip eight entries at a time
       const std::uint64_t masks = 0x0101010101010101u * mask;
@@ -137,6 +135,7 @@ class PeriodTable {
   std::size_t stride_;  // bytes of bits per entry
   // The row's bits in use when the longest period is at most 7, else 0.
   unsigned short_mask_;
+  const StringList& entries_;
   std::size_t count_ = 0;
   frame::BlockArray<std::uint8_t> bits_;
 };

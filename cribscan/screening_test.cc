@@ -55,7 +55,7 @@ TEST(PeriodTableTest, FindsWhatIsPeriodicFindsForEveryPeriod) {
     const StringList entries =
         RandomEntries(300, static_cast<std::size_t>(longest) + 3 + 5,
                       static_cast<unsigned>(longest + 2));
-    PeriodTable table(longest, entries.Count());
+    PeriodTable table(entries, longest, entries.Count());
     for (const frame::TextView entry : entries)
       table.Add(entry);
     for (std::int32_t n = 2; n <= longest; ++n) {
@@ -64,19 +64,10 @@ TEST(PeriodTableTest, FindsWhatIsPeriodicFindsForEveryPeriod) {
         if (IsPeriodic(n, entries[v]))
           want.push_back(v);
       }
-      std::vector<std::size_t> far, near;
-      table.ForEachWithPeriod(
-          n, [&far](std::size_t v) { far.push_back(v); },
-          [&](std::size_t v) {
-            EXPECT_LT(near.size(), far.size()) << "far before near";
-            near.push_back(v);
-          },
-          [&](std::size_t v) {
-            EXPECT_LT(got.size(), near.size()) << "fetched before found";
-            got.push_back(v);
-          });
-      EXPECT_EQ(far, got);
-      EXPECT_EQ(near, got);
+      table.ForEachWithPeriod(n, [&](std::size_t v, frame::TextView entry) {
+        EXPECT_EQ(entry, entries[v]);
+        got.push_back(v);
+      });
       EXPECT_EQ(got, want) << "period " << n << " of at most " << longest;
     }
   }
