@@ -104,13 +104,13 @@ class StringList {
     const std::size_t first = storage.ends.size();
     const std::size_t explicit_start = start + k * storage.uniform_length;
     std::size_t end = explicit_start;
-    storage.ends.resize(first + (count - k));
+    storage.ends.SetSize(first + (count - k));
     for (std::size_t j = k; j < count; ++j) {
       end += length_of(j);
       storage.ends[first + j - k] = static_cast<std::uint32_t>(end);
     }
     if (end >> 32 != 0) {  // rare: note where the ends passed 2^32
-      storage.ends.resize(first);
+      storage.ends.SetSize(first);
       end = explicit_start;
       for (std::size_t j = k; j < count; ++j) {
         end += length_of(j);
@@ -131,7 +131,7 @@ class StringList {
     // Low 32 bits of the end offset of each entry after them; `wraps`
     // lists, in order, where among these an end passed another multiple
     // of 2^32.
-    frame::LargeVector<std::uint32_t> ends;
+    frame::BlockArray<std::uint32_t> ends;
     std::vector<std::size_t> wraps;
 
     std::size_t Entries() const { return uniform_count + ends.size(); }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace frame {
 namespace {
@@ -100,17 +102,36 @@ void* MapBlock(std::size_t size) {
 
 }  // namespace
 
+namespace internal {
+
+std::size_t LargeBlockBytes() {
+  return kLargeBlock;
+}
+
 void* AllocateBlock(std::size_t bytes) {
   return ResizeBlock(nullptr, 0, 0, bytes);
 }
 
 void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
                   std::size_t new_bytes) {
+  if (used_bytes > old_bytes || used_bytes > new_bytes)
+    throw std::invalid_argument(
+        "ResizeBlock: more bytes used than the block holds");
   if (!IsLarge(new_bytes)) {
-    void* resized = std::realloc(block, new_bytes == 0 ? 1 : new_bytes);
-    if (resized == nullptr)
+    const std::size_t size = new_bytes == 0 ? 1 : new_bytes;
+    if (!IsLarge(old_bytes)) {
+      void* resized = std::realloc(block, size);
+      if (resized == nullptr)
+        throw std::bad_alloc();
+      return resized;
+    }
+    // A mapped block shrinks into one from the heap.
+    void* small = std::malloc(size);
+    if (small == nullptr)
       throw std::bad_alloc();
-    return resized;
+    std::memcpy(small, block, used_bytes);
+    FreeBlock(block, old_bytes);
+    return small;
   }
   const std::size_t new_size = MappedSize(new_bytes);
   if (!IsLarge(old_bytes)) {
@@ -137,5 +158,7 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
     std::free(block);
   }
 }
+
+}  // namespace internal
 
 }  // namespace frame

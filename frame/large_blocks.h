@@ -13,44 +13,26 @@
 #include <new>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace frame {
 
-// Each raises std::bad_alloc when the memory cannot be had. `bytes` and
-// `old_bytes` must be the sizes the block was allocated or last resized
-// with; a null block has size 0.
+namespace internal {
+
+// The allocation policy of BlockArray, seen here only because BlockArray is
+// a template. Each raises std::bad_alloc when the memory cannot be had; a
+// null block has size 0.
 void* AllocateBlock(std::size_t bytes);
-// Keeps the first `used_bytes` of the block.
+// A block of `new_bytes` (larger or smaller) that starts with the first
+// `used_bytes` of `block`, which is `old_bytes` long; `used_bytes` is at
+// most either size.
 void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
                   std::size_t new_bytes);
 void FreeBlock(void* block, std::size_t bytes) noexcept;
 
-template <typename T>
-struct LargeBlockAllocator {
-  using value_type = T;
+// Blocks of at least this many bytes are mapped: large ones.
+std::size_t LargeBlockBytes();
 
-  LargeBlockAllocator() = default;
-  template <typename U>
-  LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}  // NOLINT
-
-  T* allocate(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / sizeof(T))
-      throw std::bad_alloc();
-    return static_cast<T*>(AllocateBlock(n * sizeof(T)));
-  }
-  void deallocate(T* block, std::size_t n) noexcept {
-    FreeBlock(block, n * sizeof(T));
-  }
-
-  friend bool operator==(const LargeBlockAllocator&,
-                         const LargeBlockAllocator&) {
-    return true;
-  }
-};
-
-template <typename T>
-using LargeVector = std::vector<T, LargeBlockAllocator<T>>;
+}  // namespace internal
 
 // A growing array of plain values in one block, for the buffers of long
 // texts: it grows geometrically, so that appending stays linear, and a
@@ -66,12 +48,15 @@ class BlockArray {
     BlockArray(std::move(other)).swap(*this);
     return *this;
   }
-  ~BlockArray() { FreeBlock(data_, capacity_ * sizeof(T)); }
+  ~BlockArray() { internal::FreeBlock(data_, capacity_ * sizeof(T)); }
 
   std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
   std::size_t capacity() const noexcept { return capacity_; }
   T* data() noexcept { return data_; }
   const T* data() const noexcept { return data_; }
+  T& operator[](std::size_t i) noexcept { return data_[i]; }
+  const T& operator[](std::size_t i) const noexcept { return data_[i]; }
 
   // Raises std::bad_alloc when the memory cannot be had.
   void reserve(std::size_t capacity) {
@@ -79,7 +64,7 @@ class BlockArray {
       return;
     if (capacity > static_cast<std::size_t>(-1) / sizeof(T))
       throw std::bad_alloc();
-    data_ = static_cast<T*>(ResizeBlock(
+    data_ = static_cast<T*>(internal::ResizeBlock(
         data_, size_ * sizeof(T), capacity_ * sizeof(T), capacity * sizeof(T)));
     capacity_ = capacity;
   }
@@ -104,6 +89,7 @@ class BlockArray {
       size_ += count;
     return data_ + size_ - count;
   }
+  void push_back(const T& value) { *AppendUninitialized(1) = value; }
 
   void swap(BlockArray& other) noexcept {
     std::swap(data_, other.data_);
