@@ -25,18 +25,17 @@ void Dialogue() {
   const StringList candidates = KeyCandidates(word, std::move(ciphertext));
 
   // One pass lists the candidates, keeps the full-length ones and notes
-  // their periods, so that the long list is read only once.
+  // their periods, so that the long list is read only once. The full-length
+  // ones come first, so the kept list is the start of the candidate list,
+  // with the same numbers.
   const std::int32_t word_length = Number(word.size());
-  StringList kept;
-  PeriodTable periods(kept, word_length - 1, candidates.Count());
+  PeriodTable periods(candidates, word_length - 1, candidates.Count());
   frame::WriteLine(u"Mozne klice:");
   std::size_t v = 0;
   for (const frame::TextView candidate : candidates) {
     frame::WriteLine(Number(v), u": ", candidate);
-    if (candidate.size() == word.size()) {
-      kept.AppendFrom(candidates, v);
+    if (candidate.size() == word.size())
       periods.Add(candidate);
-    }
     ++v;
   }
   frame::WriteLine(u"Mozne realne klice:");

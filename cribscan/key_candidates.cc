@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <vector>
 
 namespace cribscan {
 namespace {
@@ -65,65 +66,15 @@ frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p) {
                           static_cast<std::uint8_t>(p)));
 }
 
-std::size_t StringList::Storage::WrappedEnd(std::size_t k) const {
-  const std::size_t high = static_cast<std::size_t>(
-      std::upper_bound(wraps.begin(), wraps.end(), k) - wraps.begin());
-  return high << 32 | ends[k];
-}
-
-void StringList::Storage::PushEnd(std::size_t end) {
-  if (ends.empty()) {
-    const std::size_t start = uniform_count * uniform_length;
-    if (uniform_count == 0)
-      uniform_length = end;
-    if (end - start == uniform_length) {
-      ++uniform_count;
-      return;
-    }
-  }
-  // One note for each multiple of 2^32 passed since the last one, the
-  // first run's ends included.
-  while (end >> 32 > wraps.size())
-    wraps.push_back(ends.size());
-  ends.push_back(static_cast<std::uint32_t>(end));
-}
-
-void StringList::OwnStorage() {
-  if (storage_ && storage_.use_count() == 1 &&
-      first_ + count_ == storage_->Entries()) {
-    return;
-  }
-  auto own = std::make_shared<Storage>();
-  if (count_ > 0) {
-    const std::size_t begin = first_ == 0 ? 0 : storage_->End(first_ - 1);
-    const std::size_t end = storage_->End(first_ + count_ - 1);
-    own->codes.reserve(end - begin);
-    own->ends.reserve(count_);
-    for (std::size_t i = 0; i < count_; ++i) {
-      const frame::TextView entry = (*this)[i];
-      own->codes.append(entry);
-      own->PushEnd(own->codes.size());
-    }
-  }
-  storage_ = std::move(own);
-  first_ = 0;
-}
-
 void StringList::Append(frame::TextView entry) {
-  OwnStorage();
-  storage_->codes.append(entry);
-  storage_->PushEnd(storage_->codes.size());
-  ++count_;
-}
-
-void StringList::AppendOtherFrom(const StringList& source, std::size_t index) {
-  if (count_ == 0) {
-    storage_ = source.storage_;
-    first_ = source.first_ + index;
-    count_ = 1;
+  if (ends_.empty() &&
+      (uniform_count_ == 0 || entry.size() == uniform_length_)) {
+    uniform_length_ = entry.size();
+    ++uniform_count_;
   } else {
-    Append(source[index]);
+    ends_.push_back(codes_.size() + entry.size());
   }
+  codes_.append(entry);
 }
 
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {

@@ -5,8 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "frame/large_blocks.h"
 #include "frame/text.h"
@@ -14,75 +12,52 @@
 namespace cribscan {
 
 // An ordered list of text entries indexed from 0 that keeps duplicates and
-// empty entries. Entries lie back to back in one buffer of codes with an end
-// offset each, except a first run of entries of one length, whose ends
-// follow from it. Copies, and lists made with AppendFrom, share that buffer
-// until one of them appends text of its own.
+// empty entries. The entries lie back to back in one buffer of codes: a
+// first run of entries of one length is placed by arithmetic, and each
+// entry after it has its end offset.
 class StringList {
-  struct Storage;
-
  public:
-  std::size_t Count() const { return count_; }
+  std::size_t Count() const { return uniform_count_ + ends_.size(); }
 
   // The entry at `index` (below Count()); valid until the list changes.
   frame::TextView operator[](std::size_t index) const {
-    const std::size_t entry = first_ + index;
-    const std::size_t begin = entry == 0 ? 0 : storage_->End(entry - 1);
-    return {storage_->codes.data() + begin, storage_->End(entry) - begin};
+    const std::size_t begin = Begin(index);
+    return {codes_.data() + begin, End(index) - begin};
   }
 
   // Starts fetching the codes of entry `index` into the cache, for a
   // reader that will index it soon.
   void PrefetchCodes(std::size_t index) const {
-    const std::size_t entry = first_ + index;
-    __builtin_prefetch(storage_->codes.data() +
-                       (entry == 0 ? 0 : storage_->End(entry - 1)));
+    __builtin_prefetch(codes_.data() + Begin(index));
   }
 
   // Walks the entries in order, a little cheaper than indexing each.
   class Iterator {
    public:
-    frame::TextView operator*() const;
-    Iterator& operator++();
+    frame::TextView operator*() const {
+      return {list_->codes_.data() + begin_, list_->End(index_) - begin_};
+    }
+    Iterator& operator++() {
+      begin_ = list_->End(index_++);
+      return *this;
+    }
     bool operator!=(const Iterator& other) const {
-      return entry_ != other.entry_;
+      return index_ != other.index_;
     }
 
    private:
     friend class StringList;
-    Iterator(const StringList& list, std::size_t index);
+    Iterator(const StringList& list, std::size_t index)
+        : list_(&list), index_(index), begin_(list.Begin(index)) {}
 
-    std::size_t End(std::size_t entry) const {
-      if (entry < uniform_count_)
-        return (entry + 1) * uniform_length_;
-      entry -= uniform_count_;
-      return wrapped_ ? storage_->WrappedEnd(entry) : ends_[entry];
-    }
-
-    // The storage's parts, looked up once for the whole walk.
-    const Storage* storage_;
-    const frame::CharCode* codes_;
-    const std::uint32_t* ends_;
-    bool wrapped_;
-    std::size_t uniform_count_, uniform_length_;
-    std::size_t entry_;  // in the storage
+    const StringList* list_;
+    std::size_t index_;
     std::size_t begin_;  // offset of the entry's first code
   };
   Iterator begin() const { return Iterator(*this, 0); }
-  Iterator end() const { return Iterator(*this, count_); }
+  Iterator end() const { return Iterator(*this, Count()); }
 
   void Append(frame::TextView entry);
-
-  // Appends entry `index` of `source`. When it directly follows this list's
-  // last entry in a shared buffer, or this list is empty, nothing is copied.
-  void AppendFrom(const StringList& source, std::size_t index) {
-    if (count_ > 0 && storage_ == source.storage_ &&
-        source.first_ + index == first_ + count_) {
-      ++count_;  // the common case, inline
-    } else {
-      AppendOtherFrom(source, index);
-    }
-  }
 
   // Appends `count` entries, entry k of them `length_of(k)` codes long,
   // and returns their codes, back to back, to be filled in. `slack` more
@@ -90,90 +65,40 @@ class StringList {
   template <typename LengthOf>
   frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of,
                                  std::size_t slack = 0) {
-    OwnStorage();
-    Storage& storage = *storage_;
-    const std::size_t start = storage.codes.size();
+    const std::size_t start = codes_.size();
     std::size_t k = 0;
-    if (storage.ends.empty()) {  // the entries that lengthen the first run
-      if (storage.uniform_count == 0 && count > 0)
-        storage.uniform_length = length_of(0);
-      while (k < count && length_of(k) == storage.uniform_length)
+    if (ends_.empty()) {  // the entries that lengthen the first run
+      if (uniform_count_ == 0 && count > 0)
+        uniform_length_ = length_of(0);
+      while (k < count && length_of(k) == uniform_length_)
         ++k;
-      storage.uniform_count += k;
+      uniform_count_ += k;
     }
-    const std::size_t first = storage.ends.size();
-    const std::size_t explicit_start = start + k * storage.uniform_length;
-    std::size_t end = explicit_start;
-    storage.ends.SetSize(first + (count - k));
+    std::size_t end = start + k * uniform_length_;
+    std::size_t* ends = ends_.AppendUninitialized(count - k);
     for (std::size_t j = k; j < count; ++j) {
       end += length_of(j);
-      storage.ends[first + j - k] = static_cast<std::uint32_t>(end);
+      ends[j - k] = end;
     }
-    if (end >> 32 != 0) {  // rare: note where the ends passed 2^32
-      storage.ends.SetSize(first);
-      end = explicit_start;
-      for (std::size_t j = k; j < count; ++j) {
-        end += length_of(j);
-        storage.PushEnd(end);
-      }
-    }
-    count_ += count;
-    storage.codes.reserve(end + slack);
-    return storage.codes.AppendUninitialized(end - start);
+    codes_.reserve(end + slack);
+    return codes_.AppendUninitialized(end - start);
   }
 
  private:
-  struct Storage {
-    frame::TextLine codes;  // grows in place, filled by the caller
-    // The first `uniform_count` entries are `uniform_length` codes each.
-    std::size_t uniform_count = 0;
-    std::size_t uniform_length = 0;
-    // Low 32 bits of the end offset of each entry after them; `wraps`
-    // lists, in order, where among these an end passed another multiple
-    // of 2^32.
-    frame::BlockArray<std::uint32_t> ends;
-    std::vector<std::size_t> wraps;
+  std::size_t End(std::size_t index) const {
+    return index < uniform_count_ ? (index + 1) * uniform_length_
+                                  : ends_[index - uniform_count_];
+  }
+  std::size_t Begin(std::size_t index) const {
+    return index == 0 ? 0 : End(index - 1);
+  }
 
-    std::size_t Entries() const { return uniform_count + ends.size(); }
-    std::size_t End(std::size_t entry) const {
-      if (entry < uniform_count)
-        return (entry + 1) * uniform_length;
-      entry -= uniform_count;
-      return wraps.empty() ? ends[entry] : WrappedEnd(entry);
-    }
-    // The end of ends[k] with its high bits.
-    std::size_t WrappedEnd(std::size_t k) const;
-    void PushEnd(std::size_t end);
-  };
-
-  void AppendOtherFrom(const StringList& source, std::size_t index);
-
-  // Gives this list a buffer of its own that ends with its last entry.
-  void OwnStorage();
-
-  std::shared_ptr<Storage> storage_;
-  std::size_t first_ = 0;  // the storage entry that is entry 0 here
-  std::size_t count_ = 0;
+  frame::TextLine codes_;  // grows in place, filled by the caller
+  // The first `uniform_count_` entries are `uniform_length_` codes each.
+  std::size_t uniform_count_ = 0;
+  std::size_t uniform_length_ = 0;
+  frame::BlockArray<std::size_t> ends_;  // of each entry after them
 };
-
-inline StringList::Iterator::Iterator(const StringList& list, std::size_t index)
-    : storage_(list.storage_.get()),
-      codes_(storage_ ? storage_->codes.data() : nullptr),
-      ends_(storage_ ? storage_->ends.data() : nullptr),
-      wrapped_(storage_ && !storage_->wraps.empty()),
-      uniform_count_(storage_ ? storage_->uniform_count : 0),
-      uniform_length_(storage_ ? storage_->uniform_length : 0),
-      entry_(list.first_ + index),
-      begin_(index == list.count_ || entry_ == 0 ? 0 : End(entry_ - 1)) {}
-
-inline frame::TextView StringList::Iterator::operator*() const {
-  return {codes_ + begin_, End(entry_) - begin_};
-}
-
-inline StringList::Iterator& StringList::Iterator::operator++() {
-  begin_ = End(entry_++);
-  return *this;
-}
 
 // One candidate per ciphertext position: the key letters that turn `word`,
 // laid on that position, into the ciphertext codes there, as far as the

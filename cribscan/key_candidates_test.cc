@@ -104,40 +104,19 @@ TEST(StringListTest, KeepsOrderDuplicatesAndEmptyEntries) {
   EXPECT_EQ(Entries(list), (std::vector<frame::TextLine>{u"ab", u"", u"ab"}));
 }
 
-TEST(StringListTest, SharedEntriesStayValuesOfTheirOwnList) {
-  StringList source;
-  for (const char16_t* entry : {u"one", u"two", u"three", u"four"}) {
-    source.Append(entry);
-  }
-  StringList kept;
-  kept.AppendFrom(source, 1);
-  kept.AppendFrom(source, 2);
-  kept.AppendFrom(source, 0);  // not the next one: copied
-  kept.Append(u"own");
-  source.Append(u"five");
-  StringList copy = source;
-  copy.Append(u"six");
-  EXPECT_EQ(Entries(kept),
-            (std::vector<frame::TextLine>{u"two", u"three", u"one", u"own"}));
-  EXPECT_EQ(Entries(source), (std::vector<frame::TextLine>{
-                                 u"one", u"two", u"three", u"four", u"five"}));
-  EXPECT_EQ(copy.Count(), 6u);
-  EXPECT_EQ(copy[5], u"six");
-}
-
 TEST(StringListTest, MatchesAPlainListUnderRandomAppends) {
   // Lengths from a small set, so that runs of one length come and go, by
   // every way of appending, against a vector of lines.
   std::mt19937 random(9);
   for (int round = 0; round < 300; ++round) {
-    StringList list, kept;
-    std::vector<frame::TextLine> want, want_kept;
+    StringList list;
+    std::vector<frame::TextLine> want;
     for (std::size_t step = random() % 30; step > 0; --step) {
       const std::size_t length = random() % 3 == 0 ? random() % 4 : 2;
       frame::TextLine entry;
       for (std::size_t x = 0; x < length; ++x)
         entry.push_back(static_cast<frame::CharCode>(u'a' + random() % 26));
-      switch (random() % 4) {
+      switch (random() % 3) {
         case 0: {
           const std::size_t count = random() % 5;
           frame::CharCode* codes = list.AppendEntries(
@@ -148,20 +127,12 @@ TEST(StringListTest, MatchesAPlainListUnderRandomAppends) {
           }
           break;
         }
-        case 1:
-          if (!want.empty()) {
-            const std::size_t index = random() % want.size();
-            kept.AppendFrom(list, index);
-            want_kept.push_back(want[index]);
-          }
-          break;
         default:
           list.Append(entry);
           want.push_back(entry);
       }
     }
     ASSERT_EQ(Entries(list), want) << round;
-    ASSERT_EQ(Entries(kept), want_kept) << round;
     for (std::size_t i = 0; i < want.size(); ++i)
       ASSERT_EQ(list[i], want[i]) << round << " at " << i;
   }
