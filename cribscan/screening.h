@@ -3,14 +3,11 @@
 #ifndef CRIBSCAN_SCREENING_H_
 #define CRIBSCAN_SCREENING_H_
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <cstdint>
 #include <cstring>
 
 #include "cribscan/key_candidates.h"
+#include "cribscan/short_periods.h"
 #include "frame/large_blocks.h"
 #include "frame/text.h"
 
@@ -31,31 +28,6 @@ inline bool IsPeriodic(std::int32_t n, frame::TextView s) {
   return true;
 }
 
-namespace internal {
-
-#ifdef __SSE2__
-// Whether eight codes repeat with period n: each code is compared with the
-// one n places on, all at once.
-template <unsigned n>
-inline unsigned RepeatsWith(__m128i codes) {
-  const __m128i on = _mm_srli_si128(codes, 2 * n);
-  const auto equal =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(codes, on)));
-  // Two mask bits a code, for the codes that have one n places on.
-  constexpr unsigned kCompared = (1u << 2 * (8 - n)) - 1;
-  return (equal & kCompared) == kCompared;
-}
-
-// The periods 2 to 7 of eight codes, as bits 0 to 5.
-inline unsigned Periods(__m128i codes) {
-  return RepeatsWith<2>(codes) | RepeatsWith<3>(codes) << 1 |
-         RepeatsWith<4>(codes) << 2 | RepeatsWith<5>(codes) << 3 |
-         RepeatsWith<6>(codes) << 4 | RepeatsWith<7>(codes) << 5;
-}
-#endif
-
-}  // namespace internal
-
 // Which periods from 2 to a longest one each of a list's entries repeats
 // with, so that the entries need to be read only once for all periods.
 class PeriodTable {
@@ -72,14 +44,10 @@ class PeriodTable {
     if (stride_ == 0)
       return;
     std::uint8_t* row = bits_.AppendUninitialized(stride_);
-#ifdef __SSE2__
-    if (short_mask_ != 0 && entry.size() == 8) {  // the usual case, inline
-      const __m128i codes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.data()));
-      *row = static_cast<std::uint8_t>(internal::Periods(codes) & short_mask_);
+    if (short_mask_ != 0 && entry.size() <= kShortEntry) {  // the usual case
+      *row = static_cast<std::uint8_t>(ShortPeriods(entry) & short_mask_);
       return;
     }
-#endif
     MarkPeriods(entry, row);
   }
 
