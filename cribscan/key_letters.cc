@@ -1,0 +1,142 @@
+#include "cribscan/key_letters.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <vector>
+
+namespace cribscan {
+
+namespace {
+
+int KeyDifference(std::uint8_t c, std::uint8_t p) {
+  int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(c - p));
+  // Branch-free: at most one of the two corrections applies.
+  d += 26 * (d < 0) - 26 * (d > 25);
+  return d;
+}
+
+constexpr std::size_t kLanes = 16;
+
+#ifdef __SSE2__
+// KeyDifference in byte lanes: no step can leave the signed byte range.
+__m128i KeyDifferences(__m128i c, __m128i p) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i correction = _mm_set1_epi8(26);
+  __m128i d = _mm_sub_epi8(c, p);
+  d = _mm_add_epi8(d, _mm_and_si128(_mm_cmplt_epi8(d, zero), correction));
+  return _mm_sub_epi8(
+      d, _mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(25)), correction));
+}
+
+// The key letters of the first and the last eight differences.
+__m128i LowLetters(__m128i d) {
+  return _mm_add_epi16(
+      _mm_unpacklo_epi8(d, _mm_cmplt_epi8(d, _mm_setzero_si128())),
+      _mm_set1_epi16('a'));
+}
+__m128i HighLetters(__m128i d) {
+  return _mm_add_epi16(
+      _mm_unpackhi_epi8(d, _mm_cmplt_epi8(d, _mm_setzero_si128())),
+      _mm_set1_epi16('a'));
+}
+#endif
+
+#ifdef __SSE2__
+void KeyLetters(const std::uint8_t* c, const std::uint8_t* p,
+                frame::CharCode* out) {
+  const __m128i d =
+      KeyDifferences(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LowLetters(d));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), HighLetters(d));
+}
+#endif
+
+}  // namespace
+
+frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p) {
+  return static_cast<frame::CharCode>(
+      'a' + KeyDifference(static_cast<std::uint8_t>(c),
+                          static_cast<std::uint8_t>(p)));
+}
+
+namespace scalar {
+
+void WriteCandidates(const std::uint8_t* t, std::size_t length,
+                     const std::uint8_t* w, std::size_t m,
+                     frame::CharCode* out) {
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::size_t size = std::min(m, length - i);
+    for (std::size_t k = 0; k < size; ++k)
+      out[k] =
+          static_cast<frame::CharCode>('a' + KeyDifference(t[i + k], w[k]));
+    out += size;
+  }
+}
+
+}  // namespace scalar
+
+#ifdef __SSE2__
+
+void WriteCandidates(const std::uint8_t* t, std::size_t length,
+                     const std::uint8_t* w, std::size_t m,
+                     frame::CharCode* out) {
+  const auto size_at = [m, length](std::size_t i) {
+    return std::min(m, length - i);
+  };
+  // The word's low bytes in fixed-width pieces, padded, so that every block
+  // is made the same way.
+  const std::size_t pieces = (m + kLanes - 1) / kLanes;
+  std::vector<std::uint8_t> padded(w, w + m);
+  padded.resize(pieces * kLanes, 0);
+  std::size_t i = 0;
+  if (m >= 1 && m <= 8) {
+    // A word of at most eight letters: two candidates from one block, the
+    // second stored over the first one's unused lanes.
+    std::uint8_t twice[kLanes] = {};
+    std::copy(w, w + m, twice);
+    std::copy(w, w + m, twice + 8);
+    const __m128i word_bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(twice));
+    for (; i + 9 <= length; i += 2) {
+      const __m128i c = _mm_unpacklo_epi64(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i)),
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i + 1)));
+      const __m128i d = KeyDifferences(c, word_bytes);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LowLetters(d));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), HighLetters(d));
+      out += 2 * m;
+    }
+  }
+  for (; i < length; ++i) {
+    const std::size_t size = size_at(i);
+    // A block's codes past the entry's end belong to the entries after it,
+    // which are made later and overwrite them.
+    for (std::size_t j = 0; j < size; j += kLanes) {
+      if (i + j + kLanes <= length) {
+        KeyLetters(t + i + j, padded.data() + j, out + j);
+      } else {
+        for (std::size_t k = j; k < size; ++k) {
+          out[k] =
+              static_cast<frame::CharCode>('a' + KeyDifference(t[i + k], w[k]));
+        }
+      }
+    }
+    out += size;
+  }
+}
+
+#else
+
+void WriteCandidates(const std::uint8_t* t, std::size_t length,
+                     const std::uint8_t* w, std::size_t m,
+                     frame::CharCode* out) {
+  scalar::WriteCandidates(t, length, w, m, out);
+}
+
+#endif
+
+}  // namespace cribscan

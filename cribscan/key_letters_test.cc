@@ -1,0 +1,43 @@
+#include "cribscan/key_letters.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace cribscan {
+namespace {
+
+// Ciphertexts of every length up to a few hundred at every alignment, under
+// words of every length up to 40 (the eight-letter path among them), with
+// bytes of every value, against the plain twin.
+TEST(WriteCandidatesTest, MatchesItsPlainTwin) {
+  std::mt19937 random(14);
+  std::vector<std::uint8_t> buffer(300 + 16), word(40);
+  for (std::size_t m = 0; m <= 40; ++m) {
+    for (std::size_t round = 0; round < 60; ++round) {
+      const std::size_t length = random() % 300;
+      const std::size_t align = random() % 16;
+      std::uint8_t* t = buffer.data() + align;
+      for (std::size_t i = 0; i < length; ++i)
+        t[i] = static_cast<std::uint8_t>(
+            random() % 3 == 0 ? random() : 'a' + random() % 26);
+      for (std::size_t j = 0; j < m; ++j)
+        word[j] = static_cast<std::uint8_t>(
+            random() % 3 == 0 ? random() : 'a' + random() % 26);
+      std::size_t codes = 0;
+      for (std::size_t i = 0; i < length; ++i)
+        codes += std::min(m, length - i);
+      std::vector<frame::CharCode> out(codes + kCandidateSlack),
+          plain(codes + kCandidateSlack);
+      WriteCandidates(t, length, word.data(), m, out.data());
+      scalar::WriteCandidates(t, length, word.data(), m, plain.data());
+      out.resize(codes);
+      plain.resize(codes);
+      ASSERT_EQ(out, plain) << "word " << m << ", ciphertext " << length;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cribscan
