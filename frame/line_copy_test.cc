@@ -36,9 +36,10 @@ TEST(CopyLinesTest, MatchesItsPlainTwin) {
 }
 
 TEST(CopyLinesTest, StopsAtTheEmptyLine) {
-  const std::string input = "ab\ncd\n\nef\n";
-  std::string out(2 * input.size() + 16, '\0');
-  const CopiedLines copied = CopyLines(input.data(), input.size(), out.data());
+  const std::string text = "ab\ncd\n\nef\n";
+  const std::string input = text + std::string(16, 'x');  // readable past
+  std::string out(2 * text.size() + 16, '\0');
+  const CopiedLines copied = CopyLines(input.data(), text.size(), out.data());
   EXPECT_TRUE(copied.empty_line);
   EXPECT_EQ(copied.taken, 7u);
   EXPECT_EQ(out.substr(0, copied.written), "ab\r\ncd\r\n");
