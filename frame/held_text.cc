@@ -29,7 +29,7 @@ bool HeldText::Parts::Next(TextLine& part) {
       std::string_view(text_.bytes_.data(), text_.bytes_.size()).substr(done_);
   if (left.empty())
     return false;
-  const CodePage& page = ConsoleCodePage();
+  const CodePage& page = page_;
   const std::string_view reach = left.substr(0, kPartBytes);
   std::size_t taken = 0;
   if (page.SplitsAtLineBreaks()) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "frame/code_page.h"
 #include "frame/large_blocks.h"
 #include "frame/text.h"
 
@@ -25,10 +26,12 @@ class HeldText {
 
   bool empty() const { return bytes_.size() == 0; }
 
-  // The held lines' codes, from the first, each line break as CR LF.
+  // The held lines' codes, from the first, each line break as CR LF,
+  // decoded with `page`, the code page they were read with.
   class Parts {
    public:
-    explicit Parts(const HeldText& text) : text_(text) {}
+    Parts(const HeldText& text, const CodePage& page)
+        : text_(text), page_(page) {}
 
     // Replaces `part` with the next codes, lines whole where they are not
     // long; false, with `part` empty, once every code has been given.
@@ -36,6 +39,7 @@ class HeldText {
 
    private:
     const HeldText& text_;
+    const CodePage& page_;
     std::size_t done_ = 0;  // bytes decoded so far
   };
 

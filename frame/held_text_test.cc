@@ -82,7 +82,7 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
     EXPECT_EQ(ReadLine(), u"after");
 
     TextLine got, part;
-    for (HeldText::Parts parts(text); parts.Next(part);) {
+    for (HeldText::Parts parts(text, *page); parts.Next(part);) {
       got += part;
       EXPECT_LE(part.size(), 32u * 1024 + 2);
       if (!splits) {
@@ -117,7 +117,7 @@ TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
     text.HoldLine();
     EXPECT_EQ(ReadLine(), u"next");
     TextLine got, part;
-    for (HeldText::Parts parts(text); parts.Next(part);)
+    for (HeldText::Parts parts(text, *page); parts.Next(part);)
       got += part;
     EXPECT_EQ(got, want);
   }

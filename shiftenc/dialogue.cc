@@ -22,7 +22,8 @@ void Dialogue() {
   KeyWheel wheel(key);
   frame::PartWriter cipher;
   frame::TextLine part;
-  for (frame::HeldText::Parts parts(plain); parts.Next(part);) {
+  for (frame::HeldText::Parts parts(plain, frame::ConsoleCodePage());
+       parts.Next(part);) {
     wheel.Encrypt(part.data(), part.size());
     if (!cipher.Append(part))
       break;

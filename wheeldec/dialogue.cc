@@ -22,12 +22,14 @@ void Dialogue() {
   frame::TextLine part;
   if (key.empty()) {
     // A code to shift is then an error, raised before anything is written.
-    for (frame::HeldText::Parts parts(text); parts.Next(part);) {
+    for (frame::HeldText::Parts parts(text, frame::ConsoleCodePage());
+         parts.Next(part);) {
       wheel.Check(part);
     }
   }
   frame::PartWriter result;
-  for (frame::HeldText::Parts parts(text); parts.Next(part);) {
+  for (frame::HeldText::Parts parts(text, frame::ConsoleCodePage());
+       parts.Next(part);) {
     wheel.Decrypt(part.data(), part.size());
     if (!result.Append(part))
       break;
