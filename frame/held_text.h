@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "frame/code_page.h"
+#include "frame/console.h"
 #include "frame/large_blocks.h"
 #include "frame/text.h"
 
@@ -46,6 +47,21 @@ class HeldText {
  private:
   BlockArray<char> bytes_;  // lines apart by CR LF
 };
+
+// Writes the held text as one line, with the bytes and the failure of
+// WriteLine of the whole, a part at a time: each part is first changed in
+// place by `change(codes, size)`.
+template <typename Change>
+void WriteHeldLine(const HeldText& text, const CodePage& page, Change change) {
+  PartWriter line;
+  TextLine part;
+  for (HeldText::Parts parts(text, page); parts.Next(part);) {
+    change(part.data(), part.size());
+    if (!line.Append(part))
+      break;
+  }
+  line.End();
+}
 
 }  // namespace frame
 

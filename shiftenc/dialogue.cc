@@ -20,15 +20,10 @@ void Dialogue() {
   if (key.empty() && !plain.empty())
     throw frame::EDivByZero();  // before any of the result is written
   KeyWheel wheel(key);
-  frame::PartWriter cipher;
-  frame::TextLine part;
-  for (frame::HeldText::Parts parts(plain, frame::ConsoleCodePage());
-       parts.Next(part);) {
-    wheel.Encrypt(part.data(), part.size());
-    if (!cipher.Append(part))
-      break;
-  }
-  cipher.End();
+  frame::WriteHeldLine(plain, frame::ConsoleCodePage(),
+                       [&wheel](frame::CharCode* codes, std::size_t size) {
+                         wheel.Encrypt(codes, size);
+                       });
 }
 
 }  // namespace shiftenc

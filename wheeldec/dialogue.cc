@@ -27,14 +27,10 @@ void Dialogue() {
       wheel.Check(part);
     }
   }
-  frame::PartWriter result;
-  for (frame::HeldText::Parts parts(text, frame::ConsoleCodePage());
-       parts.Next(part);) {
-    wheel.Decrypt(part.data(), part.size());
-    if (!result.Append(part))
-      break;
-  }
-  result.End();
+  frame::WriteHeldLine(text, frame::ConsoleCodePage(),
+                       [&wheel](frame::CharCode* codes, std::size_t size) {
+                         wheel.Decrypt(codes, size);
+                       });
   frame::ReadLine();
 }
 
