@@ -1,15 +1,11 @@
-// Pieces of a line that are all ASCII, written straight into a buffer of
-// bytes: numbers in decimal, texts narrowed from codes. Inline, for the
-// step of WriteLine that puts a whole line into the output buffer.
+// A line of pieces that are all ASCII, written straight into a buffer of
+// bytes: numbers in decimal, texts narrowed from codes, CR LF at the end.
+// Inline, for the step of WriteLine that puts a whole line into the output
+// buffer without a call.
 
 #ifndef FRAME_ASCII_PIECES_H_
 #define FRAME_ASCII_PIECES_H_
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -126,36 +122,75 @@ inline std::size_t WriteNumber(std::int32_t number, char* out) {
 inline constexpr std::size_t kLongestNumber = 11;
 
 // Narrows `text` into `out` as if every code were below 128; returns
-// whether every one was.
+// whether every one was. A plain loop, which the compiler vectorises.
 inline bool NarrowAsAscii(TextView text, char* out) {
   const std::size_t size = text.size();
   const CharCode* in = text.data();
-#ifdef __SSE2__
-  if (size >= 8) {
-    // Eight codes a step, the last step overlapping the one before.
-    __m128i seen = _mm_setzero_si128();
-    for (std::size_t at = 0;; at += 8) {
-      at = std::min(at, size - 8);
-      const __m128i codes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-      seen = _mm_or_si128(seen, codes);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at),
-                       _mm_packus_epi16(codes, codes));
-      if (at == size - 8)
-        break;
-    }
-    const __m128i high =
-        _mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xFF80)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) ==
-           0xFFFF;
-  }
-#endif
   unsigned seen = 0;
   for (std::size_t i = 0; i < size; ++i) {
     seen |= in[i];
     out[i] = static_cast<char>(in[i]);
   }
   return seen < 0x80;
+}
+
+// Every line ends with these two bytes.
+inline char* PutLineBreak(char* out) {
+  out[0] = '\r';
+  out[1] = '\n';
+  return out + 2;
+}
+
+// The pieces of a line: for each kind, the most bytes it can take, and
+// the putting, which notes in `ascii` whether every code was below 128.
+inline std::size_t MostBytes(std::int32_t) {
+  return kLongestNumber;
+}
+inline std::size_t MostBytes(CharCode) {
+  return 1;
+}
+inline std::size_t MostBytes(TextView text) {
+  return text.size();
+}
+inline char* PutPiece(std::int32_t number, char* out, bool&) {
+  return out + WriteNumber(number, out);
+}
+inline char* PutPiece(CharCode code, char* out, bool& ascii) {
+  ascii &= code < 0x80;
+  *out = static_cast<char>(code);
+  return out + 1;
+}
+inline char* PutPiece(TextView text, char* out, bool& ascii) {
+  ascii &= NarrowAsAscii(text, out);
+  return out + text.size();
+}
+// A literal: short, and its codes known where the line is written.
+template <std::size_t size>
+std::size_t MostBytes(const CharCode (&)[size]) {
+  return size;
+}
+template <std::size_t size>
+char* PutPiece(const CharCode (&literal)[size], char* out, bool& ascii) {
+  for (std::size_t i = 0; i < size && literal[i] != 0; ++i)
+    out = PutPiece(literal[i], out, ascii);
+  return out;
+}
+
+// The most bytes a line of `pieces` and its line break can take.
+template <typename... Pieces>
+std::size_t MostLineBytes(const Pieces&... pieces) {
+  return (MostBytes(pieces) + ... + 2);
+}
+
+// Puts the line of `pieces` and CR LF at `out`, where MostLineBytes fit;
+// returns the end of the line, or nullptr when a code was not ASCII (the
+// bytes put are then no line).
+template <typename... Pieces>
+[[gnu::always_inline]] inline char* PutAsciiLine(char* out,
+                                                 const Pieces&... pieces) {
+  bool ascii = true;
+  ((out = PutPiece(pieces, out, ascii)), ...);
+  return ascii ? PutLineBreak(out) : nullptr;
 }
 
 }  // namespace frame::internal

@@ -6,9 +6,10 @@
 #define FRAME_HELD_TEXT_H_
 
 #include <cstddef>
+#include <string_view>
 
 #include "frame/code_page.h"
-#include "frame/console.h"
+#include "frame/console_output.h"
 #include "frame/large_blocks.h"
 #include "frame/text.h"
 
@@ -26,6 +27,9 @@ class HeldText {
   void HoldUntilEmptyLine();
 
   bool empty() const { return bytes_.size() == 0; }
+
+  // The held bytes, as they came in, lines apart by CR LF.
+  std::string_view Bytes() const { return {bytes_.data(), bytes_.size()}; }
 
   // The held lines' codes, from the first, each line break as CR LF,
   // decoded with `page`, the code page they were read with.

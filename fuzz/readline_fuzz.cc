@@ -11,6 +11,7 @@
 
 #include "frame/code_page.h"
 #include "frame/console.h"
+#include "frame/held_text.h"
 
 namespace {
 
@@ -92,14 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   ChunkedHost again(input, data[0] * 0x01000193u);
   frame::InstallConsole(again, *page);
-  frame::BlockArray<char> held;
-  frame::ReadLinesBytesUntilEmpty(held);
+  frame::HeldText held;
+  held.HoldUntilEmptyLine();
   const std::vector<std::string> lines = PlainSplit(input);
   std::string want;
   std::size_t next = 0;
   for (; next < lines.size() && !lines[next].empty(); ++next)
     want += lines[next] + "\r\n";
-  if (std::string(held.data(), held.size()) != want)
+  if (held.Bytes() != want)
     std::abort();
   frame::TextLine after;
   if (next + 1 < lines.size())

@@ -1,0 +1,225 @@
+#include "frame/console_input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "frame/ascii_runs.h"
+#include "frame/errors.h"
+
+namespace frame {
+namespace {
+
+constexpr std::size_t kInputBufferSize = 64 * 1024;
+constexpr char kLf = 10, kCr = 13, kEndMark = 26;
+
+struct InputState {
+  Host* host = nullptr;
+  const CodePage* code_page = nullptr;
+  bool open = false;
+  int failure = 0;  // 0: nothing has failed
+  std::size_t pos = 0, end = 0;
+  // Past the end, room for a vector load from any byte of the input.
+  char bytes[kInputBufferSize + 16];
+};
+
+InputState input;
+
+bool OpenInput() {
+  if (!input.open) {
+    if (!input.host->InputIsOpen()) {
+      input.failure = kInputNotOpen;
+      return false;
+    }
+    input.open = true;
+  }
+  return true;
+}
+
+// Asks the host for more bytes; false at the end of input or on a failure,
+// which is then noted. A closed pipe ends the input like its end.
+bool Refill() {
+  const ssize_t got = input.host->Read(input.bytes, kInputBufferSize);
+  input.pos = 0;
+  input.end = 0;
+  if (got > 0) {
+    input.end = static_cast<std::size_t>(got);
+    return true;
+  }
+  if (got < 0 && -got != EPIPE && -got != ECONNRESET)
+    input.failure = FailureCode(static_cast<int>(-got), Transfer::kRead);
+  return false;
+}
+
+bool InputLeft() {
+  return input.pos < input.end || Refill();
+}
+
+// Drops bytes up to and including the next LF, or to the end of input.
+void SkipRestOfInputLine() {
+  while (InputLeft()) {
+    const char* at = input.bytes + input.pos;
+    const std::size_t left = input.end - input.pos;
+    const void* lf = std::memchr(at, kLf, left);
+    if (lf != nullptr) {
+      input.pos +=
+          static_cast<std::size_t>(static_cast<const char*>(lf) - at) + 1;
+      return;
+    }
+    input.pos = input.end;
+  }
+}
+
+// Decodes a line's bytes as they arrive, onto the end of `codes`. Only a
+// tail the code page cannot decode yet is held back as bytes.
+class LineAssembler {
+ public:
+  explicit LineAssembler(TextLine& codes)
+      : code_page_(*input.code_page), codes_(codes), start_(codes.size()) {}
+
+  // The whole line at once.
+  void AddWhole(std::string_view bytes) { code_page_.Decode(bytes, codes_); }
+
+  void Add(const char* bytes, std::size_t size) {
+    if (size == 0)
+      return;
+    if (held_.empty()) {
+      const std::string_view fresh(bytes, size);
+      held_.assign(fresh.substr(code_page_.DecodeSome(fresh, codes_)));
+    } else {
+      held_.append(bytes, size);
+      held_.erase(0, code_page_.DecodeSome(held_, codes_));
+    }
+  }
+
+  // Ends the line, even with nothing held: the code page may hold state.
+  void Finish() {
+    code_page_.Decode(held_, codes_);
+    held_.clear();
+  }
+
+  void Discard() { codes_.resize(start_); }
+
+ private:
+  const CodePage& code_page_;
+  TextLine& codes_;
+  std::size_t start_;
+  std::string held_;
+};
+
+// Collects a line's bytes as they are, onto the end of `bytes`.
+class LineBytes {
+ public:
+  explicit LineBytes(BlockArray<char>& bytes)
+      : bytes_(bytes), start_(bytes.size()) {}
+
+  void AddWhole(std::string_view line) { Add(line.data(), line.size()); }
+  void Add(const char* line, std::size_t size) {
+    if (size > 0)
+      std::memcpy(bytes_.AppendUninitialized(size), line, size);
+  }
+  void Finish() {}
+  void Discard() { bytes_.SetSize(start_); }
+
+ private:
+  BlockArray<char>& bytes_;
+  std::size_t start_;
+};
+
+// The offset of the next byte with a rule of its own, or `size`.
+std::size_t FindSpecial(const char* bytes, std::size_t size) {
+  return FindAny(bytes, size, kLf, kCr, kEndMark);
+}
+
+template <typename Line>
+void CollectLine(Line& line) {
+  while (InputLeft()) {
+    const char* at = input.bytes + input.pos;
+    const std::size_t left = input.end - input.pos;
+    const std::size_t plain = FindSpecial(at, left);
+    line.Add(at, plain);
+    input.pos += plain;
+    if (plain == left)
+      continue;
+    const char special = at[plain];
+    ++input.pos;
+    if (special == kLf)
+      return;
+    if (special == kEndMark) {
+      SkipRestOfInputLine();
+      return;
+    }
+    // A CR: ends the line with an LF after it, else it is dropped.
+    if (!InputLeft())
+      return;
+    if (input.bytes[input.pos] == kLf) {
+      ++input.pos;
+      return;
+    }
+  }
+}
+
+// Reads a line into `line`, one of the two kinds above.
+template <typename Line>
+void ReadLineOnto(Line& line) {
+  // The common case: the whole line already delivered, with no CR or end
+  // mark in it, is taken straight from the input buffer.
+  if (input.pos < input.end) {
+    const char* at = input.bytes + input.pos;
+    const std::size_t left = input.end - input.pos;
+    const std::size_t run = FindSpecial(at, left);
+    if (run < left && at[run] == kLf) {
+      line.AddWhole(std::string_view(at, run));
+      input.pos += run + 1;
+      return;
+    }
+  }
+  if (OpenInput())
+    CollectLine(line);
+  line.Finish();
+  if (input.failure != 0) {
+    line.Discard();  // the partial line is lost with the call
+    const int code = input.failure;
+    input.failure = 0;
+    throw EInOutError(code);
+  }
+}
+
+}  // namespace
+
+TextLine ReadLine() {
+  TextLine text;
+  ReadLineInto(text);
+  return text;
+}
+
+void ReadLineInto(TextLine& text) {
+  LineAssembler line(text);
+  ReadLineOnto(line);
+}
+
+void ReadLineBytesInto(BlockArray<char>& bytes) {
+  LineBytes line(bytes);
+  ReadLineOnto(line);
+}
+
+namespace internal {
+
+void InstallInput(Host& host, const CodePage& code_page) {
+  input.host = &host;
+  input.code_page = &code_page;
+  input.open = false;
+  input.failure = 0;
+  input.pos = input.end = 0;
+}
+
+std::string_view DeliveredInput() {
+  return {input.bytes + input.pos, input.end - input.pos};
+}
+
+void TakeDelivered(std::size_t size) {
+  input.pos += size;
+}
+
+}  // namespace internal
+}  // namespace frame

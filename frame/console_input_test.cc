@@ -1,0 +1,146 @@
+#include "frame/console_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frame/console.h"
+#include "frame/errors.h"
+#include "frame/scripted_host.h"
+
+namespace frame {
+namespace {
+
+TEST_F(ConsoleTest, ReadLineAppliesTheByteRules) {
+  const struct {
+    const char* name;
+    std::vector<std::string> deliveries;
+    std::vector<TextLine> want;
+  } cases[] = {
+      {"LF and CR LF", {"ab\ncd\r\n"}, {u"ab", u"cd", u""}},
+      {"empty lines", {"\n\r\n"}, {u"", u"", u""}},
+      {"lone CR dropped", {"a\rb\n"}, {u"ab", u""}},
+      {"CR then LF in the next delivery", {"a\r", "\nb"}, {u"a", u"b", u""}},
+      {"CR at the end of input", {"a\r"}, {u"a", u""}},
+      {"CR CR LF", {"a\r\r\nb\n"}, {u"a", u"b"}},
+      {"no final LF", {"ab"}, {u"ab", u"", u""}},
+      {"end mark drops the rest of its line",
+       {"ab\x1A"
+        "cd\nef\n"},
+       {u"ab", u"ef"}},
+      {"end mark across deliveries",
+       {"a\x1A"
+        "b",
+        "c\r", "\nd\n"},
+       {u"a", u"d"}},
+      {"end mark at the end of input",
+       {"a\x1A"
+        "bc"},
+       {u"a", u""}},
+      {"nul and tab kept",
+       {std::string("a\0\tb\n", 5)},
+       {TextLine(u"a\0\tb", 4)}},
+      {"UTF-8 split by deliveries", {"\xC5", "\xA1\n"}, {u"\u0161"}},
+      {"UTF-8 split by a lone CR", {"\xC5\r\xA1\n"}, {u"\u0161"}},
+      {"one byte at a time", {"x", "\r", "\n", "y", "\n"}, {u"x", u"y", u""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign(c.deliveries.begin(), c.deliveries.end());
+    for (const TextLine& want : c.want) {
+      EXPECT_EQ(ReadLine(), want);
+    }
+    // The same lines as bytes, decoded afterwards.
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign(c.deliveries.begin(), c.deliveries.end());
+    for (const TextLine& want : c.want) {
+      BlockArray<char> bytes;
+      ReadLineBytesInto(bytes);
+      TextLine decoded;
+      code_page_->Decode(std::string_view(bytes.data(), bytes.size()), decoded);
+      EXPECT_EQ(decoded, want);
+    }
+  }
+}
+
+TEST_F(ConsoleTest, ReadLineHasNoLengthLimit) {
+  std::string line(3 * 1024 * 1024 + 7, 'q');
+  line[1'500'000] = '\r';
+  line += "\xC5\xA1\n";
+  host_.reads.assign({line.substr(0, 100'000), line.substr(100'000)});
+  const TextLine got = ReadLine();
+  ASSERT_EQ(got.size(), line.size() - 3);
+  EXPECT_EQ(got.back(), u'\u0161');
+  EXPECT_EQ(got.find(u'\r'), TextLine::npos);
+}
+
+TEST_F(ConsoleTest, ReadFailureIsRaisedAndInputStaysOpen) {
+  host_.reads.assign({std::string("partial"), EIO, std::string("next\n")});
+  EXPECT_EQ(IoErrorOf([] { ReadLine(); }), 30);
+  EXPECT_EQ(ReadLine(), u"next");
+  EXPECT_EQ(host_.input_open_checks, 1);
+}
+
+TEST_F(ConsoleTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
+  host_.reads.assign({std::string("ab\ncd\r"), std::string("\nef"), EIO});
+  TextLine text(u"<");
+  ReadLineInto(text);
+  ReadLineInto(text);
+  EXPECT_EQ(text, u"<abcd");
+  EXPECT_EQ(IoErrorOf([] {
+              TextLine partial(u"kept");
+              try {
+                ReadLineInto(partial);
+              } catch (const EInOutError&) {
+                EXPECT_EQ(partial, u"kept");
+                throw;
+              }
+            }),
+            30);
+}
+
+TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
+  host_.reads.assign({std::string("ab\ncd\r"), std::string("\nef"), EIO});
+  BlockArray<char> bytes;
+  ReadLineBytesInto(bytes);
+  ReadLineBytesInto(bytes);
+  ASSERT_EQ(std::string_view(bytes.data(), bytes.size()), "abcd");
+  EXPECT_EQ(IoErrorOf([] {
+              BlockArray<char> partial;
+              *partial.AppendUninitialized(1) = 'k';
+              try {
+                ReadLineBytesInto(partial);
+              } catch (const EInOutError&) {
+                EXPECT_EQ(partial.size(), 1u);
+                throw;
+              }
+            }),
+            30);
+}
+
+TEST_F(ConsoleTest, ClosedPipeWhileReadingIsTheEndOfInput) {
+  for (int e : {EPIPE, ECONNRESET}) {
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign({std::string("ab"), e});
+    EXPECT_EQ(ReadLine(), u"ab");
+  }
+}
+
+TEST_F(ConsoleTest, InputThatCannotBeOpenedRaises104AndIsTriedAgain) {
+  host_.input_open = false;
+  host_.reads.assign({std::string("x\n")});
+  EXPECT_EQ(IoErrorOf([] { ReadLine(); }), 104);
+  EXPECT_EQ(IoErrorOf([] { ReadLine(); }), 104);
+  EXPECT_EQ(host_.input_open_checks, 2);
+  host_.input_open = true;
+  EXPECT_EQ(ReadLine(), u"x");
+}
+
+}  // namespace
+}  // namespace frame

@@ -1,0 +1,190 @@
+#include "frame/console_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frame/console.h"
+#include "frame/errors.h"
+#include "frame/scripted_host.h"
+
+namespace frame {
+namespace {
+
+TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
+  WriteLine(u"n=", 0, u' ', -5, u' ', INT_MIN, u' ', INT_MAX, u' ', 7, u' ', 10,
+            u' ', 99, u' ', 100, u' ', -1000);
+  WriteLine(TextLine());
+  WriteLine(u"a\r\nb", u'\u0161', u"\xFFF0");
+  EXPECT_TRUE(host_.writes.empty()) << "a pipe or file is written at the end";
+  CloseConsole();
+  EXPECT_EQ(host_.Written(),
+            "n=0 -5 -2147483648 2147483647 7 10 99 100 "
+            "-1000\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n");
+}
+
+TEST_F(ConsoleTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
+  std::string want;
+  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+    for (const std::int64_t n : {power - 1, power, -power, 1 - power}) {
+      WriteLine(static_cast<std::int32_t>(n));
+      want += std::to_string(n) + "\r\n";
+    }
+  }
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), want);
+}
+
+TEST_F(ConsoleTest, CountingNumbersKeepTheirDigits) {
+  // Counting up, as a numbered listing does, across every carry, and
+  // broken off by repeats, jumps back and negative numbers.
+  std::string want;
+  const auto write = [&want](std::int64_t n) {
+    WriteLine(static_cast<std::int32_t>(n), u": x");
+    want += std::to_string(n) + ": x\r\n";
+  };
+  for (const auto& [from, to] :
+       std::vector<std::pair<std::int64_t, std::int64_t>>{
+           {0, 1200},
+           {1199, 1201},
+           {5, 3},
+           {-12, 12},
+           {99999990, 100000011},
+           {999999990, 1000000011},
+           {INT_MAX - 12, INT_MAX}}) {
+    for (std::int64_t n = from; n <= to; ++n)
+      write(n);
+    write(from);
+  }
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), want);
+}
+
+TEST_F(ConsoleTest, TerminalSeesEachLineWhenWriteLineReturns) {
+  host_.terminal = true;
+  WriteLine(u"Zadejte klic:");
+  ASSERT_EQ(host_.writes.size(), 1u);
+  EXPECT_EQ(host_.writes[0], "Zadejte klic:\r\n");
+  WriteLine(u"x");
+  EXPECT_EQ(host_.writes.size(), 2u);
+  EXPECT_EQ(host_.terminal_checks, 1);
+}
+
+TEST_F(ConsoleTest, FullBufferGoesOutInOneWrite) {
+  const TextLine long_line(kOutputBufferSize + 10, u'x');
+  WriteLine(long_line);
+  ASSERT_EQ(host_.writes.size(), 1u);
+  EXPECT_EQ(host_.writes[0].size(), kOutputBufferSize);
+  CloseConsole();
+  EXPECT_EQ(host_.Written().size(), kOutputBufferSize + 12);
+}
+
+TEST_F(ConsoleTest, ShortWritesAreContinued) {
+  host_.max_write = 3;
+  WriteLine(u"abcdefgh");
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), "abcdefgh\r\n");
+}
+
+TEST_F(ConsoleTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
+  host_.write_budget = 100;  // the first flush fails after 100 bytes
+  const TextLine big(kOutputBufferSize + 500, u'b');
+  try {
+    WriteLine(u"a", big, u"c");
+    FAIL() << "no error";
+  } catch (const EInOutError& error) {
+    EXPECT_EQ(error.Code(), 101);
+    EXPECT_EQ(error.Message(), u"Disk full");
+  }
+  host_.write_budget = SIZE_MAX;
+  WriteLine(u"next");  // nothing left pending
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), "a" + std::string(99, 'b') + "c\r\nnext\r\n");
+}
+
+// What a console wrote, and the failure it raised (0 for none).
+struct Outcome {
+  std::string written;
+  int failure;
+};
+
+TEST_F(ConsoleTest, PartWriterWritesWhatWriteLineWritesOfTheWholeText) {
+  // ASCII, other codes, surrogate pairs and lone halves, long enough for
+  // the buffer to fill more than once.
+  std::mt19937 random(7);
+  const CharCode kinds[] = {u'a', u'\u0161', u'\uFFF0', 0xD83D, 0xDE00};
+  TextLine text;
+  for (std::size_t i = 0; i < 3 * kOutputBufferSize / 2; ++i)
+    text.push_back(kinds[random() % 5]);
+  for (const std::size_t budget :
+       {SIZE_MAX, std::size_t{100}, kOutputBufferSize + 3, std::size_t{0}}) {
+    SCOPED_TRACE(budget);
+    const auto run = [this, budget](auto write) {
+      ScriptedHost host;
+      host.write_budget = budget;
+      // A writer that went on after the failure would have its bytes seen.
+      host.budget_after_failure = SIZE_MAX;
+      InstallConsole(host, *code_page_);
+      int failure = 0;
+      try {
+        write();
+        CloseConsole();
+      } catch (const EInOutError& error) {
+        failure = error.Code();
+      }
+      InstallConsole(host_, *code_page_);
+      return Outcome{host.Written(), failure};
+    };
+    const Outcome whole = run([&text] { WriteLine(text); });
+    for (const std::size_t most : {1u, 2u, 3u, 17u, 4096u}) {
+      SCOPED_TRACE(most);
+      const Outcome parts = run([&] {
+        PartWriter writer;
+        TextView left = text;
+        while (!left.empty()) {
+          const std::size_t size = 1 + random() % most;
+          if (!writer.Append(left.substr(0, size)))
+            break;
+          left.remove_prefix(std::min(size, left.size()));
+        }
+        writer.End();
+      });
+      EXPECT_EQ(parts.failure, whole.failure);
+      EXPECT_TRUE(parts.written == whole.written);
+    }
+  }
+}
+
+TEST_F(ConsoleTest, OutputThatCannotBeOpenedRaises105AndWritesNothing) {
+  host_.output_open = false;
+  EXPECT_EQ(IoErrorOf([] { WriteLine(u"a", 1, u'b'); }), 105);
+  EXPECT_EQ(host_.output_open_checks, 4) << "each piece and the line break";
+  EXPECT_EQ(IoErrorOf([] { WriteLine(u"a"); }), 105);
+  host_.output_open = true;
+  WriteLine(u"z");
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), "z\r\n");
+}
+
+TEST_F(ConsoleTest, CloseConsoleRaisesWhenTheLastWriteFails) {
+  host_.write_budget = 0;
+  host_.write_errno = EPIPE;
+  WriteLine(u"lost");
+  EXPECT_EQ(IoErrorOf(CloseConsole), 232);
+  EXPECT_EQ(IoErrorOf(CloseConsole), 0) << "the buffer was emptied";
+}
+
+TEST_F(ConsoleTest, ReadLineLeavesBufferedOutputAlone) {
+  host_.reads.assign({std::string("k\n")});
+  WriteLine(u"prompt");
+  EXPECT_EQ(ReadLine(), u"k");
+  EXPECT_TRUE(host_.writes.empty());
+}
+
+}  // namespace
+}  // namespace frame
