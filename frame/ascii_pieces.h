@@ -6,12 +6,14 @@
 #ifndef FRAME_ASCII_PIECES_H_
 #define FRAME_ASCII_PIECES_H_
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "frame/ascii_runs.h"
 #include "frame/text.h"
 
 namespace frame::internal {
@@ -121,19 +123,6 @@ inline std::size_t WriteNumber(std::int32_t number, char* out) {
 // A sign and ten digits.
 inline constexpr std::size_t kLongestNumber = 11;
 
-// Narrows `text` into `out` as if every code were below 128; returns
-// whether every one was. A plain loop, which the compiler vectorises.
-inline bool NarrowAsAscii(TextView text, char* out) {
-  const std::size_t size = text.size();
-  const CharCode* in = text.data();
-  unsigned seen = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    seen |= in[i];
-    out[i] = static_cast<char>(in[i]);
-  }
-  return seen < 0x80;
-}
-
 // Every line ends with these two bytes.
 inline char* PutLineBreak(char* out) {
   out[0] = '\r';
@@ -161,7 +150,8 @@ inline char* PutPiece(CharCode code, char* out, bool& ascii) {
   return out + 1;
 }
 inline char* PutPiece(TextView text, char* out, bool& ascii) {
-  ascii &= NarrowAsAscii(text, out);
+  ascii &= NarrowAsciiRun(text.data(), text.size(),
+                          reinterpret_cast<unsigned char*>(out)) == text.size();
   return out + text.size();
 }
 // A literal: short, and its codes known where the line is written.

@@ -94,6 +94,17 @@ std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                      _mm_packus_epi16(low_half, high_half));
   }
+  // Eight more, for the short texts of a report.
+  if (i + 8 <= size) {
+    const __m128i eight =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, high), zero)) ==
+        0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                       _mm_packus_epi16(eight, eight));
+      i += 8;
+    }
+  }
   return i + scalar::NarrowAsciiRun(codes + i, size - i, out + i);
 }
 
