@@ -78,12 +78,15 @@ inline LastNumber last_number;
 // longest; returns the bytes written.
 inline std::size_t WriteNumber(std::int32_t number, char* out) {
   LastNumber& last = last_number;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (last.count != 0 && number > 0 &&
-        static_cast<std::uint32_t>(number) == last.value + 1 &&
-        (last.digits >> 8 * (last.count - 1) & 0xFF) != '9') {
+  if (last.count != 0 && number > 0 &&
+      static_cast<std::uint32_t>(number) == last.value + 1) {
+    // Where the last digit sits in the eight bytes.
+    const auto last_digit = static_cast<unsigned>(
+        8 * (std::endian::native == std::endian::little ? last.count - 1
+                                                        : 8 - last.count));
+    if ((last.digits >> last_digit & 0xFF) != '9') {
       last.value += 1;
-      last.digits += std::uint64_t{1} << 8 * (last.count - 1);
+      last.digits += std::uint64_t{1} << last_digit;
       std::memcpy(out, &last.digits, 8);
       return last.count;
     }

@@ -11,6 +11,9 @@ import random
 import subprocess
 import sys
 
+# A program built for another machine runs behind its emulator.
+EMULATOR = os.environ.get("CIPHERS_EMULATOR", "").split()
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_model  # noqa: E402
 
@@ -64,7 +67,7 @@ def main():
         for case in range(args.count + args.long):
             data = random_input(rng) if case < args.count else random_long_input(rng)
             want = model(data)
-            got = subprocess.run([path], input=data, capture_output=True,
+            got = subprocess.run(EMULATOR + [path], input=data, capture_output=True,
                                  env={"LC_ALL": "C.UTF-8"})
             if got.stdout == want and got.stderr == b"" and got.returncode == 0:
                 passed += 1

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -31,10 +32,14 @@ std::string PrivateLocale(const std::string& name) {
   if (fresh) {
     const std::size_t dot = name.find('.');
     const std::filesystem::path target = folder.path / name;
-    // localedef's status 1 only reports warnings; the files tell.
-    const std::string command = "localedef -i " + name.substr(0, dot) + " -f " +
-                                name.substr(dot + 1) + " " + target.string() +
-                                " >/dev/null 2>&1";
+    // localedef writes in the byte order it is told, which must be that of
+    // the C library that loads the files; its status 1 only reports
+    // warnings, and the files tell.
+    const std::string order =
+        std::endian::native == std::endian::big ? " --big-endian" : "";
+    const std::string command =
+        "localedef" + order + " -i " + name.substr(0, dot) + " -f " +
+        name.substr(dot + 1) + " " + target.string() + " >/dev/null 2>&1";
     static_cast<void>(std::system(command.c_str()));
     at->second = std::filesystem::exists(target / "LC_CTYPE");
   }

@@ -306,6 +306,10 @@ TEST_P(ConsoleFailureTest, MemoryExhaustionIsTheErrorLine) {
 #ifdef CIPHERS_SANITIZE
   GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
 #else
+  if (!EmulatorCommand().empty()) {
+    GTEST_SKIP() << "an emulator keeps the program's memory in space it "
+                    "reserved at start, out of reach of the limit";
+  }
   RunOptions options;
   options.address_space_limit = 64L << 20;
   ExpectRun(Run(GetParam().oom_input(std::string(96 << 20, 'q')), options),

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 namespace tests {
@@ -42,8 +43,19 @@ std::string ProgramPath(const std::string& name) {
   return std::string(CIPHERS_BUILD_BIN_DIR) + "/" + name + "/" + name;
 }
 
+std::vector<std::string> EmulatorCommand() {
+  std::vector<std::string> words;
+  const char* emulator = std::getenv("CIPHERS_EMULATOR");
+  std::istringstream in(emulator != nullptr ? emulator : "");
+  for (std::string word; in >> word;)
+    words.push_back(word);
+  return words;
+}
+
 RunResult RunProgram(const std::string& path, const std::string& input,
                      const RunOptions& options) {
+  std::vector<std::string> command = EmulatorCommand();
+  command.push_back(path);
   signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not kill us
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
   Check(pipe(err_pipe) == 0, "pipe");
@@ -99,10 +111,11 @@ RunResult RunProgram(const std::string& path, const std::string& input,
                          static_cast<rlim_t>(options.address_space_limit)};
       setrlimit(RLIMIT_AS, &limit);
     }
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& a : options.arguments) {
-      argv.push_back(const_cast<char*>(a.c_str()));
-    }
+    command.insert(command.end(), options.arguments.begin(),
+                   options.arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+      argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     const std::string locale = "LC_ALL=" + options.locale;
     const std::string locale_path = "LOCPATH=" + options.locale_path;
@@ -111,7 +124,7 @@ RunResult RunProgram(const std::string& path, const std::string& input,
                         ? nullptr
                         : const_cast<char*>(locale_path.c_str()),
                     nullptr};
-    execve(path.c_str(), argv.data(), envp);
+    execve(argv[0], argv.data(), envp);
     _exit(127);
   }
 

@@ -40,6 +40,11 @@ struct RunResult {
 // programs), else from the build tree.
 std::string ProgramPath(const std::string& name);
 
+// The command that runs a program built for another machine, from
+// CIPHERS_EMULATOR (words apart by spaces): empty for a native build.
+std::vector<std::string> EmulatorCommand();
+
+// Runs `path`, behind EmulatorCommand when there is one.
 RunResult RunProgram(const std::string& path, const std::string& input,
                      const RunOptions& options = {});
 

@@ -13,6 +13,9 @@ import sys
 import termios
 import time
 
+# A program built for another machine runs behind its emulator.
+EMULATOR = os.environ.get("CIPHERS_EMULATOR", "").split()
+
 # Per program: pairs of (bytes that must be on the screen, answer to type);
 # the last pair's answer is None and its bytes end the output.
 DIALOGUES = {
@@ -61,7 +64,7 @@ def run(name, path):
     attrs[1] &= ~termios.ONLCR  # oflag: keep CR LF as the program wrote it
     attrs[3] &= ~termios.ECHO  # lflag: answers are not echoed
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    child = subprocess.Popen([path], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+    child = subprocess.Popen(EMULATOR + [path], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                              env={"LC_ALL": "C.UTF-8"}, close_fds=True)
     os.close(slave)
     seen = b""
