@@ -1,24 +1,17 @@
 #include "frame/code_page.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "frame/ascii_runs.h"
-#include "frame/converter_code_page.h"
 
 namespace frame {
 namespace {
-
-constexpr CharCode kReplacement = 0xFFFD;
 
 // The sequence length and the range of the second byte for a lead byte, or
 // length 0 for a byte that starts no well-formed sequence.
@@ -167,20 +160,15 @@ class Utf8CodePage final : public CodePage {
   }
 };
 
-// A single-byte codeset, read from the C library once: one code per byte,
-// and a reverse table over all 65536 codes for encoding.
+// A single-byte code page: one code per byte, and a reverse table over all
+// 65536 codes for encoding.
 class SingleByteCodePage final : public CodePage {
  public:
-  SingleByteCodePage() : encode_(65536, 0) {
+  explicit SingleByteCodePage(const std::array<CharCode, 256>& codes)
+      : decode_(codes), encode_(65536, 0) {
     for (int b = 0; b < 256; ++b) {
-      const std::wint_t wide =
-          b < 128 ? static_cast<std::wint_t>(b) : std::btowc(b);
-      CharCode code = kReplacement;
-      if (wide != WEOF && wide < 0x10000 &&
-          !IsHighSurrogate(static_cast<CharCode>(wide)) &&
-          !IsLowSurrogate(static_cast<CharCode>(wide))) {
-        code = static_cast<CharCode>(wide);
-      }
+      const CharCode code = b < 128 ? static_cast<CharCode>(b)
+                                    : codes[static_cast<std::size_t>(b)];
       decode_[static_cast<std::size_t>(b)] = code;
       if (code != kReplacement && b != 0 && encode_[code] == 0) {
         encode_[code] = static_cast<unsigned char>(b);
@@ -219,36 +207,15 @@ class SingleByteCodePage final : public CodePage {
   std::vector<unsigned char> encode_;  // 0 where a code has no byte
 };
 
-std::string NormalizedCodeset(const char* codeset) {
-  std::string name;
-  for (const char* p = codeset; p != nullptr && *p != '\0'; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p))) {
-      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    }
-  }
-  return name;
-}
-
 }  // namespace
 
 std::unique_ptr<CodePage> MakeUtf8CodePage() {
   return std::make_unique<Utf8CodePage>();
 }
 
-std::unique_ptr<CodePage> MakeLocaleCodePage() {
-  const std::string codeset = NormalizedCodeset(nl_langinfo(CODESET));
-  // The plain C locale rejects every byte above 127; UTF-8 serves it better.
-  if (codeset == "utf8" || codeset == "ansix341968" || codeset == "ascii" ||
-      codeset.empty()) {
-    return MakeUtf8CodePage();
-  }
-  if (MB_CUR_MAX > 1) {
-    if (auto converter = MakeConverterCodePage(nl_langinfo(CODESET)))
-      return converter;
-  }
-  // A codeset the converter lacks keeps what the C library reads as
-  // single bytes, ASCII at least.
-  return std::make_unique<SingleByteCodePage>();
+std::unique_ptr<CodePage> MakeSingleByteCodePage(
+    const std::array<CharCode, 256>& codes) {
+  return std::make_unique<SingleByteCodePage>(codes);
 }
 
 }  // namespace frame

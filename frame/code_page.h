@@ -4,6 +4,7 @@
 #ifndef FRAME_CODE_PAGE_H_
 #define FRAME_CODE_PAGE_H_
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -65,13 +66,23 @@ class CodePage {
   }
 };
 
+// What a byte that stands for no code decodes to.
+inline constexpr CharCode kReplacement = 0xFFFD;
+
 // UTF-8 with each maximal ill-formed subpart decoded to one U+FFFD, and an
 // unpaired surrogate encoded as U+FFFD.
 std::unique_ptr<CodePage> MakeUtf8CodePage();
 
-// The code page of the current C locale's codeset: UTF-8 for a UTF-8 or the
-// plain ASCII codeset, a table for any other single-byte codeset, the C
-// library's converter otherwise.
+// A single-byte page: byte b >= 128 decodes to codes[b] (kReplacement where
+// it stands for no code); a code that no byte decodes to is written as '?'.
+std::unique_ptr<CodePage> MakeSingleByteCodePage(
+    const std::array<CharCode, 256>& codes);
+
+// The host's byte code page. On POSIX, that of the current C locale's
+// codeset: UTF-8 for a UTF-8 or the plain ASCII codeset, a table for any
+// other single-byte codeset, the C library's converter otherwise. On
+// Windows, the ANSI code page: UTF-8 for 65001, a table for a single-byte
+// page, the system's conversion for a double-byte one.
 std::unique_ptr<CodePage> MakeLocaleCodePage();
 
 }  // namespace frame

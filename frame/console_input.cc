@@ -1,6 +1,5 @@
 #include "frame/console_input.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -46,7 +45,7 @@ bool Refill() {
     input.end = static_cast<std::size_t>(got);
     return true;
   }
-  if (got < 0 && -got != EPIPE && -got != ECONNRESET)
+  if (got < 0 && !EndsInput(static_cast<int>(-got)))
     input.failure = FailureCode(static_cast<int>(-got), Transfer::kRead);
   return false;
 }

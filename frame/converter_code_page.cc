@@ -9,7 +9,6 @@
 namespace frame {
 namespace {
 
-constexpr CharCode kReplacement = 0xFFFD;
 constexpr std::uint32_t kQuestionMark = '?';
 
 // Code points pass to and from the converter as UTF-32LE, read and written

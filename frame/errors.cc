@@ -37,6 +37,20 @@ TextLine InOutMessage(int code) {
   }
 }
 
+#ifdef _WIN32
+
+// The system's own failure codes are the codes of the message table.
+int FailureCode(int host_error, Transfer) noexcept {
+  return host_error;
+}
+
+bool EndsInput(int host_error) noexcept {
+  constexpr int kBrokenPipe = 109, kHandleEof = 38;  // the writer has gone
+  return host_error == kBrokenPipe || host_error == kHandleEof;
+}
+
+#else
+
 // Codes of their own for the errnos a console can meet; any other errno e is
 // shown as 1000 + e, clear of every code that has a message.
 int FailureCode(int host_errno, Transfer transfer) noexcept {
@@ -65,5 +79,11 @@ int FailureCode(int host_errno, Transfer transfer) noexcept {
       return 1000 + host_errno;
   }
 }
+
+bool EndsInput(int host_errno) noexcept {
+  return host_errno == EPIPE || host_errno == ECONNRESET;
+}
+
+#endif
 
 }  // namespace frame

@@ -63,9 +63,15 @@ enum class Transfer { kRead, kWrite };
 inline constexpr int kInputNotOpen = 104;
 inline constexpr int kOutputNotOpen = 105;
 
-// The failure code for a host errno during a read or a write. Every errno
-// gets a code whose message does not claim another meaning.
-int FailureCode(int host_errno, Transfer transfer) noexcept;
+// The failure code for a host error (an errno, or on Windows a system
+// error code) during a read or a write. On Windows it is the code itself;
+// elsewhere every errno gets a code whose message does not claim another
+// meaning.
+int FailureCode(int host_error, Transfer transfer) noexcept;
+
+// Whether a read that failed with `host_error` is the end of input: the
+// writer has gone, as a closed pipe or a reset connection.
+bool EndsInput(int host_error) noexcept;
 
 }  // namespace frame
 

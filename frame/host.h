@@ -20,16 +20,29 @@ class Host {
   virtual bool OutputIsOpen() = 0;
   virtual bool OutputIsTerminal() = 0;
 
-  // Bytes read into `buffer`, 0 at the end of input, or -errno.
+  // Bytes read into `buffer`, 0 at the end of input, or minus the host's
+  // error: an errno, or on Windows a system error code.
   virtual ssize_t Read(char* buffer, std::size_t size) = 0;
-  // Bytes taken from `bytes` (at least one when size > 0), or -errno.
+  // Bytes taken from `bytes` (at least one when size > 0), or minus the
+  // host's error.
   virtual ssize_t Write(const char* bytes, std::size_t size) = 0;
 };
 
-// Descriptors 0 and 1. Which of them are open is noted when it is made, at
-// start-up, before anything else can take a closed descriptor's number.
-// EINTR is retried, and EAGAIN waits until the descriptor is ready.
+// The process's standard input and output: on POSIX descriptors 0 and 1,
+// on Windows the standard handles. Which of them are open is noted when it
+// is made, at start-up, before anything else can take a closed
+// descriptor's number. On POSIX, EINTR is retried, and EAGAIN waits until
+// the descriptor is ready.
 Host& ProcessHost();
+
+// Readies the process for the console, first thing at start-up: on POSIX,
+// a reader that has gone or a file grown to its size limit must show as a
+// failed write, not kill the process.
+void PrepareProcess();
+
+// Writes to standard error, which is not part of the console: anything
+// that fails there is dropped, as it has nowhere left to be reported.
+void WriteStandardError(const char* bytes, std::size_t size);
 
 }  // namespace frame
 

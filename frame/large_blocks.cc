@@ -1,6 +1,8 @@
 #include "frame/large_blocks.h"
 
+#ifdef __linux__
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,12 +15,13 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Every block under the sanitizers, which must see each allocation, comes
-// from the C heap.
-#ifdef CIPHERS_SANITIZE
-constexpr std::size_t kLargeBlock = static_cast<std::size_t>(-1);
-#else
+// Large blocks are mapped where the kernel can grow a mapping in place
+// (Linux). Elsewhere, and under the sanitizers, which must see each
+// allocation, every block comes from the C heap.
+#if defined(__linux__) && !defined(CIPHERS_SANITIZE)
 constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
+#else
+constexpr std::size_t kLargeBlock = static_cast<std::size_t>(-1);
 #endif
 
 bool IsLarge(std::size_t bytes) {
@@ -29,6 +32,21 @@ std::size_t MappedSize(std::size_t bytes) {
   if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePage)
     throw std::bad_alloc();
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// The last large block freed stays mapped for the next large request,
+// which takes its pages as they are: memory the kernel need not clear a
+// second time, as it does for every fresh page.
+struct SpareBlock {
+  void* block = nullptr;
+  std::size_t size = 0;  // mapped
+};
+SpareBlock spare;
+
+#ifdef __linux__
+
+void Unmap(void* block, std::size_t size) {
+  munmap(block, size);
 }
 
 // A mapping of `size` bytes (a multiple of 2 MiB) on a 2 MiB boundary:
@@ -49,15 +67,6 @@ void* MapAligned(std::size_t size) {
   madvise(block, size, MADV_HUGEPAGE);
   return block;
 }
-
-// The last large block freed stays mapped for the next large request,
-// which takes its pages as they are: memory the kernel need not clear a
-// second time, as it does for every fresh page.
-struct SpareBlock {
-  void* block = nullptr;
-  std::size_t size = 0;  // mapped
-};
-SpareBlock spare;
 
 // Grows a mapping of `old_size` bytes to `new_size`: where it stands when
 // the addresses after it are free; else its pages move, untouched, to the
@@ -88,17 +97,30 @@ void* MapBlock(std::size_t size) {
   spare = {};
   if (spare_size >= size) {
     if (spare_size > size)
-      munmap(static_cast<char*>(block) + size, spare_size - size);
+      Unmap(static_cast<char*>(block) + size, spare_size - size);
     return block;
   }
   try {
     return GrowMapping(block, spare_size, size);
   } catch (const std::bad_alloc&) {
     // The spare goes back before a fresh mapping is tried.
-    munmap(block, spare_size);
+    Unmap(block, spare_size);
     return MapAligned(size);
   }
 }
+
+#else
+
+// No block is large here, so nothing is ever mapped.
+void* MapBlock(std::size_t) {
+  throw std::bad_alloc();
+}
+void* GrowMapping(void*, std::size_t, std::size_t) {
+  throw std::bad_alloc();
+}
+void Unmap(void*, std::size_t) {}
+
+#endif
 
 }  // namespace
 
@@ -152,7 +174,7 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
     return;
   if (IsLarge(bytes)) {
     if (spare.block != nullptr)
-      munmap(spare.block, spare.size);
+      Unmap(spare.block, spare.size);
     spare = {block, MappedSize(bytes)};
   } else {
     std::free(block);

@@ -1,11 +1,8 @@
 #include "frame/run.h"
 
 #include <cxxabi.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -22,33 +19,19 @@ namespace {
 
 const char* program_name = "";
 
-// Standard error is written directly: it is not part of the console, and a
-// failure there has nowhere left to be reported.
-void WriteToStandardError(const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = write(2, bytes, size);
-    if (put < 0 && errno == EINTR)
-      continue;
-    if (put <= 0)
-      return;
-    bytes += put;
-    size -= static_cast<std::size_t>(put);
-  }
-}
-
 void WriteToStandardError(TextView text) {
   const CodePage& page = ConsoleCodePage();
   char bytes[1024];
   while (!text.empty()) {
     const EncodeStep step = page.Encode(text, bytes);
-    WriteToStandardError(bytes, step.written);
+    WriteStandardError(bytes, step.written);
     text.remove_prefix(step.consumed);
   }
-  WriteToStandardError(bytes, page.EndPiece(bytes));
+  WriteStandardError(bytes, page.EndPiece(bytes));
 }
 
 void WriteToStandardError(std::string_view ascii) {
-  WriteToStandardError(ascii.data(), ascii.size());
+  WriteStandardError(ascii.data(), ascii.size());
 }
 
 // "<program>: <class>" and, where there is one, ": <message>", then LF.
@@ -106,10 +89,7 @@ std::string CurrentExceptionType() {
 
 void StartUp(const char* program) {
   program_name = program;
-  // A reader that has gone, or a file grown to its size limit, must show
-  // as a failed write, not kill us.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  PrepareProcess();
   // Which descriptors are open is noted before anything can reuse them.
   Host& host = ProcessHost();
   std::setlocale(LC_CTYPE, "");

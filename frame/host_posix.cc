@@ -1,10 +1,11 @@
-#include "frame/host.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+
+#include "frame/host.h"
 
 namespace frame {
 namespace {
@@ -77,6 +78,23 @@ class ProcessDescriptors final : public Host {
 Host& ProcessHost() {
   static ProcessDescriptors host;
   return host;
+}
+
+void PrepareProcess() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void WriteStandardError(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(2, bytes, size);
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      return;
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
 }
 
 }  // namespace frame

@@ -1,0 +1,61 @@
+// The POSIX host's code page: the current C locale's codeset.
+
+#include <langinfo.h>
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "frame/code_page.h"
+#include "frame/converter_code_page.h"
+
+namespace frame {
+namespace {
+
+std::string NormalizedCodeset(const char* codeset) {
+  std::string name;
+  for (const char* p = codeset; p != nullptr && *p != '\0'; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    }
+  }
+  return name;
+}
+
+// Each byte as the C library reads it alone.
+std::array<CharCode, 256> SingleByteCodes() {
+  std::array<CharCode, 256> codes{};
+  for (int b = 128; b < 256; ++b) {
+    const std::wint_t wide = std::btowc(b);
+    CharCode code = kReplacement;
+    if (wide != WEOF && wide < 0x10000 &&
+        !IsHighSurrogate(static_cast<CharCode>(wide)) &&
+        !IsLowSurrogate(static_cast<CharCode>(wide))) {
+      code = static_cast<CharCode>(wide);
+    }
+    codes[static_cast<std::size_t>(b)] = code;
+  }
+  return codes;
+}
+
+}  // namespace
+
+std::unique_ptr<CodePage> MakeLocaleCodePage() {
+  const std::string codeset = NormalizedCodeset(nl_langinfo(CODESET));
+  // The plain C locale rejects every byte above 127; UTF-8 serves it better.
+  if (codeset == "utf8" || codeset == "ansix341968" || codeset == "ascii" ||
+      codeset.empty()) {
+    return MakeUtf8CodePage();
+  }
+  if (MB_CUR_MAX > 1) {
+    if (auto converter = MakeConverterCodePage(nl_langinfo(CODESET)))
+      return converter;
+  }
+  // A codeset the converter lacks keeps what the C library reads as
+  // single bytes, ASCII at least.
+  return MakeSingleByteCodePage(SingleByteCodes());
+}
+
+}  // namespace frame
