@@ -8,7 +8,9 @@
 #include <random>
 #include <string>
 
+#ifndef _WIN32
 #include "tests/private_locales.h"
+#endif
 
 namespace frame {
 namespace {
@@ -242,6 +244,7 @@ TEST(Utf8CodePageTest, RoundTripsEveryCodeButUnpairedSurrogates) {
   EXPECT_EQ(Decode(*page, Encode(*page, all, 100)), all);
 }
 
+#ifndef _WIN32  // the locales of the C library
 // Each test sets LC_CTYPE and restores it.
 class LocaleCodePageTest : public ::testing::Test {
  protected:
@@ -304,6 +307,8 @@ TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheConverter) {
   EXPECT_FALSE(page->SplitsAtLineBreaks());
   EXPECT_EQ(Encode(*page, u"a\u3042\U0001F600\xD800"), "a\xA4\xA2??");
 }
+
+#endif
 
 }  // namespace
 }  // namespace frame

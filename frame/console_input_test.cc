@@ -81,14 +81,16 @@ TEST_F(ConsoleTest, ReadLineHasNoLengthLimit) {
 }
 
 TEST_F(ConsoleTest, ReadFailureIsRaisedAndInputStaysOpen) {
-  host_.reads.assign({std::string("partial"), EIO, std::string("next\n")});
-  EXPECT_EQ(IoErrorOf([] { ReadLine(); }), 30);
+  host_.reads.assign(
+      {std::string("partial"), kHostErrors.read_fault, std::string("next\n")});
+  EXPECT_EQ(IoErrorOf([] { ReadLine(); }), kHostErrors.read_fault_code);
   EXPECT_EQ(ReadLine(), u"next");
   EXPECT_EQ(host_.input_open_checks, 1);
 }
 
 TEST_F(ConsoleTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
-  host_.reads.assign({std::string("ab\ncd\r"), std::string("\nef"), EIO});
+  host_.reads.assign(
+      {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
   TextLine text(u"<");
   ReadLineInto(text);
   ReadLineInto(text);
@@ -102,11 +104,12 @@ TEST_F(ConsoleTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
                 throw;
               }
             }),
-            30);
+            kHostErrors.read_fault_code);
 }
 
 TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
-  host_.reads.assign({std::string("ab\ncd\r"), std::string("\nef"), EIO});
+  host_.reads.assign(
+      {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
   BlockArray<char> bytes;
   ReadLineBytesInto(bytes);
   ReadLineBytesInto(bytes);
@@ -121,11 +124,11 @@ TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
                 throw;
               }
             }),
-            30);
+            kHostErrors.read_fault_code);
 }
 
 TEST_F(ConsoleTest, ClosedPipeWhileReadingIsTheEndOfInput) {
-  for (int e : {EPIPE, ECONNRESET}) {
+  for (int e : kHostErrors.input_ends) {
     InstallConsole(host_, *code_page_);
     host_.reads.assign({std::string("ab"), e});
     EXPECT_EQ(ReadLine(), u"ab");

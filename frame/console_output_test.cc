@@ -98,8 +98,8 @@ TEST_F(ConsoleTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
     WriteLine(u"a", big, u"c");
     FAIL() << "no error";
   } catch (const EInOutError& error) {
-    EXPECT_EQ(error.Code(), 101);
-    EXPECT_EQ(error.Message(), u"Disk full");
+    EXPECT_EQ(error.Code(), kHostErrors.disk_full_code);
+    EXPECT_EQ(error.Message(), InOutMessage(kHostErrors.disk_full_code));
   }
   host_.write_budget = SIZE_MAX;
   WriteLine(u"next");  // nothing left pending
@@ -173,9 +173,9 @@ TEST_F(ConsoleTest, OutputThatCannotBeOpenedRaises105AndWritesNothing) {
 
 TEST_F(ConsoleTest, CloseConsoleRaisesWhenTheLastWriteFails) {
   host_.write_budget = 0;
-  host_.write_errno = EPIPE;
+  host_.write_errno = kHostErrors.reader_gone;
   WriteLine(u"lost");
-  EXPECT_EQ(IoErrorOf(CloseConsole), 232);
+  EXPECT_EQ(IoErrorOf(CloseConsole), kHostErrors.reader_gone_code);
   EXPECT_EQ(IoErrorOf(CloseConsole), 0) << "the buffer was emptied";
 }
 

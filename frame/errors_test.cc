@@ -33,6 +33,19 @@ TEST(InOutMessageTest, TableCodesHaveTheirTextOthersTheirNumber) {
   }
 }
 
+#ifdef _WIN32
+
+TEST(FailureCodeTest, SystemErrorCodesPassUnchanged) {
+  // Access denied, a full disk, a reader that has gone.
+  for (int code : {5, 112, 232, 233})
+    EXPECT_EQ(FailureCode(code, Transfer::kWrite), code);
+  EXPECT_TRUE(EndsInput(109));   // ERROR_BROKEN_PIPE
+  EXPECT_TRUE(EndsInput(38));    // ERROR_HANDLE_EOF
+  EXPECT_FALSE(EndsInput(232));  // ERROR_NO_DATA
+}
+
+#else
+
 TEST(FailureCodeTest, MapsErrnoWithoutBorrowingAnotherMeaning) {
   const struct {
     int host_errno;
@@ -60,7 +73,12 @@ TEST(FailureCodeTest, MapsErrnoWithoutBorrowingAnotherMeaning) {
     SCOPED_TRACE(c.host_errno);
     EXPECT_EQ(FailureCode(c.host_errno, c.transfer), c.want);
   }
+  EXPECT_TRUE(EndsInput(EPIPE));
+  EXPECT_TRUE(EndsInput(ECONNRESET));
+  EXPECT_FALSE(EndsInput(EIO));
 }
+
+#endif
 
 TEST(ExceptionTest, ClassNamesAreTheMostDerived) {
   EXPECT_EQ(EDivByZero().ClassName(), u"EDivByZero");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <random>
 #include <string>
 #include <variant>
@@ -9,7 +11,11 @@
 
 #include "frame/code_page.h"
 #include "frame/console.h"
+#ifdef _WIN32
+#include "frame/ansi_code_page.h"
+#else
 #include "frame/converter_code_page.h"
+#endif
 #include "frame/scripted_host.h"
 #include "frame/string_host.h"
 
@@ -62,19 +68,34 @@ TextLine LinesOf(const std::string& input, const CodePage& page) {
   return lines;
 }
 
+// Pages whose characters a part's end may cut, and that may hold state:
+// the C library's converters, or on Windows the system's double-byte pages.
+struct NamedPage {
+  const char* name;
+  std::unique_ptr<CodePage> page;
+};
+std::array<NamedPage, 2> OtherPages() {
+#ifdef _WIN32
+  return {NamedPage{"932", MakeAnsiCodePage(932)},
+          NamedPage{"950", MakeAnsiCodePage(950)}};
+#else
+  return {NamedPage{"BIG5-HKSCS", MakeConverterCodePage("BIG5-HKSCS")},
+          NamedPage{"TCVN5712-1", MakeConverterCodePage("TCVN5712-1")}};
+#endif
+}
+
 TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const LineByLinePage line_by_line;
-  const auto big5 = MakeConverterCodePage("BIG5-HKSCS");
-  const auto tcvn = MakeConverterCodePage("TCVN5712-1");
-  ASSERT_TRUE(big5 && tcvn);
+  const auto others = OtherPages();
+  ASSERT_TRUE(others[0].page && others[1].page);
   const struct {
     const char* name;
     const CodePage* page;
   } pages[] = {{"UTF-8", utf8.get()},
                {"UTF-8 a line at a time", &line_by_line},
-               {"BIG5-HKSCS", big5.get()},
-               {"TCVN5712-1", tcvn.get()}};
+               {others[0].name, others[0].page.get()},
+               {others[1].name, others[1].page.get()}};
   for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name);
     const bool splits = page->SplitsAtLineBreaks();
@@ -105,13 +126,15 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
 // no line break after it, and the rest of the input stays to be read.
 TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
-  const auto tcvn = MakeConverterCodePage("TCVN5712-1");
-  ASSERT_NE(tcvn, nullptr);
+  const auto others = OtherPages();
+  const CodePage* const other = others[1].page.get();
+  ASSERT_NE(other, nullptr);
   std::string line;
   for (int k = 0; k < 30'000; ++k)
     line += k % 3 == 0 ? "a\xB3" : "\xC5\xA1";
   const std::string input = line + "\r\nnext\n";
-  for (const CodePage* page : {utf8.get(), tcvn.get()}) {
+  for (const CodePage* page :
+       {static_cast<const CodePage*>(utf8.get()), other}) {
     StringHost read_host(input, 1000);
     InstallConsole(read_host, *page);
     const TextLine want = ReadLine();

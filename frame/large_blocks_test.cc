@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #ifdef __linux__
+#ifdef __linux__
 #include <sys/mman.h>
+#endif
 #endif
 
 #include <cstdint>

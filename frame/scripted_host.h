@@ -23,6 +23,21 @@
 
 namespace frame {
 
+// Errors the host can give, each with the failure code it gives, in the
+// host's own numbers: errno values, or on Windows system error codes.
+struct HostErrors {
+  int disk_full, disk_full_code;
+  int reader_gone, reader_gone_code;  // a write to a pipe nobody reads
+  int read_fault, read_fault_code;
+  int input_ends[2];  // read failures that are the end of input
+};
+#ifdef _WIN32
+inline constexpr HostErrors kHostErrors{112, 112, 232, 232, 5, 5, {109, 38}};
+#else
+inline constexpr HostErrors kHostErrors{
+    ENOSPC, 101, EPIPE, 232, EIO, 30, {EPIPE, ECONNRESET}};
+#endif
+
 // A host that plays back scripted reads and records every write; a write
 // fails with `write_errno` once `write_budget` bytes have been taken.
 class ScriptedHost : public Host {
@@ -79,7 +94,7 @@ class ScriptedHost : public Host {
   std::deque<std::variant<std::string, int>> reads;  // bytes, or an errno
   std::size_t write_budget = SIZE_MAX, max_write = SIZE_MAX;
   std::size_t budget_after_failure = 0;  // more once a write has failed
-  int write_errno = ENOSPC;
+  int write_errno = kHostErrors.disk_full;
   std::vector<std::string> writes;
 };
 
