@@ -6,28 +6,10 @@
 
 #include <string>
 
+#include "frame/code_page_checks.h"
+
 namespace frame {
 namespace {
-
-TextLine Decode(const CodePage& page, std::string_view bytes) {
-  TextLine out;
-  page.Decode(bytes, out);
-  return out;
-}
-
-std::string Encode(const CodePage& page, TextView text, std::size_t room = 64) {
-  std::string out;
-  std::string chunk(room, '\0');
-  while (!text.empty()) {
-    const EncodeStep step = page.Encode(text, chunk);
-    EXPECT_GT(step.consumed, 0u);
-    if (step.consumed == 0)
-      break;
-    out.append(chunk, 0, step.written);
-    text.remove_prefix(step.consumed);
-  }
-  return out;
-}
 
 TEST(AnsiCodePageTest, Utf8IsTheProjectsCodec) {
   const auto page = MakeAnsiCodePage(65001);

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "frame/code_page_checks.h"
+
 namespace frame {
 namespace {
 
@@ -12,30 +14,6 @@ std::unique_ptr<CodePage> PageOf(const char* codeset) {
   auto page = MakeConverterCodePage(codeset);
   EXPECT_NE(page, nullptr) << codeset;
   return page;
-}
-
-TextLine Decode(const CodePage& page, std::string_view bytes) {
-  TextLine out;
-  page.Decode(bytes, out);
-  return out;
-}
-
-// A piece encoded in `room`-byte steps and ended, as the console does it.
-std::string Encode(const CodePage& page, TextView text,
-                   std::size_t room = 4096) {
-  std::string out, chunk(room, '\0');
-  while (!text.empty()) {
-    const EncodeStep step = page.Encode(text, chunk);
-    out.append(chunk, 0, step.written);
-    text.remove_prefix(step.consumed);
-    if (step.consumed == 0 && step.written == 0) {
-      ADD_FAILURE() << "no progress in " << room << " bytes";
-      break;
-    }
-  }
-  char held[CodePage::kMaxBytesPerCode];
-  out.append(held, page.EndPiece(held));
-  return out;
 }
 
 TEST(ConverterCodePageTest, DecodesALineInOneConversion) {

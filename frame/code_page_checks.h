@@ -1,0 +1,41 @@
+// Helpers for the code page tests: a whole line decoded, and a piece
+// encoded in steps of a given room and ended, as the console does it.
+
+#ifndef FRAME_CODE_PAGE_CHECKS_H_
+#define FRAME_CODE_PAGE_CHECKS_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "frame/code_page.h"
+
+namespace frame {
+
+inline TextLine Decode(const CodePage& page, std::string_view bytes) {
+  TextLine out;
+  page.Decode(bytes, out);
+  return out;
+}
+
+inline std::string Encode(const CodePage& page, TextView text,
+                          std::size_t room = 64) {
+  std::string out, chunk(room, '\0');
+  while (!text.empty()) {
+    const EncodeStep step = page.Encode(text, chunk);
+    out.append(chunk, 0, step.written);
+    text.remove_prefix(step.consumed);
+    if (step.consumed == 0 && step.written == 0) {
+      ADD_FAILURE() << "no progress in " << room << " bytes";
+      break;
+    }
+  }
+  char held[CodePage::kMaxBytesPerCode];
+  out.append(held, page.EndPiece(held));
+  return out;
+}
+
+}  // namespace frame
+
+#endif  // FRAME_CODE_PAGE_CHECKS_H_
