@@ -9,9 +9,9 @@
 namespace cribscan {
 namespace {
 
-// Numbers and lengths are 32-bit on the console, as line lengths are.
-std::int32_t Number(std::size_t value) {
-  return static_cast<std::int32_t>(value);
+// Numbers and key lengths are written in full, however long the lines.
+std::int64_t Number(std::size_t value) {
+  return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ void Dialogue() {
   // their periods, so that the long list is read only once. The full-length
   // ones come first, so the kept list is the start of the candidate list,
   // with the same numbers.
-  const std::int32_t word_length = Number(word.size());
+  const std::int64_t word_length = Number(word.size());
   PeriodTable periods(candidates, word_length - 1, candidates.Count());
   frame::WriteLine(u"Mozne klice:");
   std::size_t v = 0;
@@ -39,7 +39,7 @@ void Dialogue() {
     ++v;
   }
   frame::WriteLine(u"Mozne realne klice:");
-  for (std::int32_t n = 2; n < word_length; ++n) {
+  for (std::int64_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
     periods.ForEachWithPeriod(n, [](std::size_t k, frame::TextView entry) {
       frame::WriteLine(Number(k), u": ", entry);

@@ -61,7 +61,8 @@ class StringList {
 
   // Appends `count` entries, entry k of them `length_of(k)` codes long,
   // and returns their codes, back to back, to be filled in. `slack` more
-  // codes after them may be written to as scratch.
+  // codes after them may be written to as scratch. Raises std::bad_alloc
+  // when their size cannot be held.
   template <typename LengthOf>
   frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of,
                                  std::size_t slack = 0) {
@@ -74,13 +75,14 @@ class StringList {
         ++k;
       uniform_count_ += k;
     }
-    std::size_t end = start + k * uniform_length_;
+    std::size_t end =
+        frame::SizeSum(start, frame::SizeProduct(k, uniform_length_));
     std::size_t* ends = ends_.AppendUninitialized(count - k);
     for (std::size_t j = k; j < count; ++j) {
-      end += length_of(j);
+      end = frame::SizeSum(end, length_of(j));
       ends[j - k] = end;
     }
-    codes_.reserve(end + slack);
+    codes_.reserve(frame::SizeSum(end, slack));
     return codes_.AppendUninitialized(end - start);
   }
 

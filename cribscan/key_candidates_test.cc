@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -102,6 +104,29 @@ TEST(StringListTest, KeepsOrderDuplicatesAndEmptyEntries) {
   list.Append(u"");
   list.Append(u"ab");
   EXPECT_EQ(Entries(list), (std::vector<frame::TextLine>{u"ab", u"", u"ab"}));
+}
+
+// Sizes that do not fit the size type are a failed memory request, never a
+// wrapped size with too little room behind it: on a 32-bit host a report
+// of a long word over a long text gets there.
+TEST(StringListTest, EntriesTooLargeToHoldAreAFailedRequest) {
+  constexpr std::size_t kHalf = std::numeric_limits<std::size_t>::max() / 2 + 1;
+  const struct {
+    const char* name;
+    std::size_t count;
+    std::size_t (*length_of)(std::size_t);
+  } cases[] = {
+      {"a run of one length", 2, [](std::size_t) { return kHalf; }},
+      {"entries of their own lengths", 3,
+       [](std::size_t k) { return k == 0 ? std::size_t{1} : kHalf; }},
+      {"the scratch past them", 1,
+       [](std::size_t) { return std::numeric_limits<std::size_t>::max(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringList list;
+    EXPECT_THROW(list.AppendEntries(c.count, c.length_of, 16), std::bad_alloc);
+  }
 }
 
 TEST(StringListTest, MatchesAPlainListUnderRandomAppends) {

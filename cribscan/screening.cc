@@ -5,13 +5,14 @@
 
 namespace cribscan {
 
-PeriodTable::PeriodTable(const StringList& entries, std::int32_t longest_period,
+PeriodTable::PeriodTable(const StringList& entries, std::int64_t longest_period,
                          std::size_t expected_count)
-    : longest_(static_cast<std::size_t>(std::max(longest_period, 1))),
+    : longest_(static_cast<std::size_t>(
+          std::max(longest_period, std::int64_t{1}))),
       stride_(longest_period < 2 ? 0 : (longest_ - 2) / 8 + 1),
       short_mask_(longest_ <= 7 ? (1u << (longest_ - 1)) - 1 : 0),
       entries_(entries) {
-  bits_.reserve(expected_count * stride_);
+  bits_.reserve(frame::SizeProduct(expected_count, stride_));
 }
 
 void PeriodTable::MarkPeriods(frame::TextView entry, std::uint8_t* row) const {
@@ -40,7 +41,7 @@ void PeriodTable::MarkPeriods(frame::TextView entry, std::uint8_t* row) const {
       const std::size_t n =
           first + static_cast<std::size_t>(std::countr_zero(maybe));
       maybe &= maybe - 1;
-      if (IsPeriodic(static_cast<std::int32_t>(n), entry))
+      if (IsPeriodic(static_cast<std::int64_t>(n), entry))
         mark(n);
     }
   }

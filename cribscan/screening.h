@@ -17,8 +17,8 @@ namespace cribscan {
 // further on, compared as whole codes. True when `s` is shorter than `n`
 // and for every n of 0 or less.
 // Inline: the report asks it of every kept candidate for every key length.
-inline bool IsPeriodic(std::int32_t n, frame::TextView s) {
-  if (n <= 0 || s.size() < static_cast<std::size_t>(n))
+inline bool IsPeriodic(std::int64_t n, frame::TextView s) {
+  if (n <= 0 || s.size() < static_cast<std::uint64_t>(n))
     return true;
   const std::size_t period = static_cast<std::size_t>(n);
   for (std::size_t x = 0; x + period < s.size(); ++x) {
@@ -35,7 +35,7 @@ class PeriodTable {
   // The table of `entries`, each added to it in order as it is appended
   // there; `expected_count`: how many are likely to be. `entries` must
   // outlive the table.
-  PeriodTable(const StringList& entries, std::int32_t longest_period,
+  PeriodTable(const StringList& entries, std::int64_t longest_period,
               std::size_t expected_count);
 
   // Notes the periods of the next entry.
@@ -54,7 +54,7 @@ class PeriodTable {
   // Calls `found(v, entry)` for each entry v, in order, with
   // IsPeriodic(n, entry); n is from 2 to the longest period.
   template <typename Found>
-  void ForEachWithPeriod(std::int32_t n, Found found) const {
+  void ForEachWithPeriod(std::int64_t n, Found found) const {
     // The entries found lie scattered over a list too long for the cache:
     // they are fetched a batch ahead of being read.
     constexpr std::size_t kBatch = 32;

@@ -57,11 +57,26 @@ inline std::size_t DigitCount(std::uint32_t magnitude) {
   return estimate + (odd >= kPowers[estimate]);
 }
 
-inline std::uint32_t Magnitude(std::int32_t number) {
+inline std::uint64_t Magnitude(std::int64_t number) {
   // Counted in the unsigned range, so the most negative value has no
   // positive twin to overflow into.
-  return number < 0 ? 0u - static_cast<std::uint32_t>(number)
-                    : static_cast<std::uint32_t>(number);
+  return number < 0 ? 0u - static_cast<std::uint64_t>(number)
+                    : static_cast<std::uint64_t>(number);
+}
+
+// Puts the last `count` of the eight digits of `value` (below 10^8) at
+// `out`, which has room for eight bytes; returns the end of them.
+inline char* PutDigits(std::uint32_t value, std::size_t count, char* out) {
+  // Eight bytes go in; the zeros in front are shifted out first.
+  std::uint64_t digits = EightDigits(value);
+  const auto zeros = static_cast<unsigned>(8 * (8 - count));
+  if constexpr (std::endian::native == std::endian::little) {
+    digits >>= zeros;
+  } else {
+    digits <<= zeros;
+  }
+  std::memcpy(out, &digits, 8);
+  return out + count;
 }
 
 // The last number of at most eight digits written, not negative, so that
@@ -76,10 +91,10 @@ inline LastNumber last_number;
 
 // Writes `number` in decimal at `out`, where there is room for the
 // longest; returns the bytes written.
-inline std::size_t WriteNumber(std::int32_t number, char* out) {
+inline std::size_t WriteNumber(std::int64_t number, char* out) {
   LastNumber& last = last_number;
   if (last.count != 0 && number > 0 &&
-      static_cast<std::uint32_t>(number) == last.value + 1) {
+      static_cast<std::uint64_t>(number) == std::uint64_t{last.value} + 1) {
     // Where the last digit sits in the eight bytes.
     const auto last_digit = static_cast<unsigned>(
         8 * (std::endian::native == std::endian::little ? last.count - 1
@@ -91,40 +106,40 @@ inline std::size_t WriteNumber(std::int32_t number, char* out) {
       return last.count;
     }
   }
-  std::uint32_t magnitude = Magnitude(number);
+  std::uint64_t magnitude = Magnitude(number);
   char* p = out;
   if (number < 0)
     *p++ = '-';
-  std::size_t count = DigitCount(magnitude);
   last.count = 0;
-  if (count > 8) {  // the one or two digits in front of eight
-    const std::uint32_t front = magnitude / 100000000;
-    magnitude %= 100000000;
-    if (front >= 10) {
-      std::memcpy(p, &kDigitPairs[front], 2);
-      p += 2;
-    } else {
-      *p++ = static_cast<char>('0' + front);
+  constexpr std::uint64_t kEight = 100000000;  // 10^8: eight digits
+  if (magnitude < kEight) {
+    const auto low = static_cast<std::uint32_t>(magnitude);
+    const std::size_t count = DigitCount(low);
+    p = PutDigits(low, count, p);
+    if (number >= 0) {
+      last = {low, 0, count};
+      std::memcpy(&last.digits, p - count, count);
     }
-    count = 8;
-  } else if (number >= 0) {
-    last = {magnitude, 0, count};
+    return static_cast<std::size_t>(p - out);
   }
-  // Eight bytes go in; the zeros in front are shifted out first.
-  std::uint64_t digits = EightDigits(magnitude);
-  const auto zeros = static_cast<unsigned>(8 * (8 - count));
-  if constexpr (std::endian::native == std::endian::little) {
-    digits >>= zeros;
+  // Up to nineteen digits: groups of eight after the first few.
+  const auto low = static_cast<std::uint32_t>(magnitude % kEight);
+  magnitude /= kEight;
+  if (magnitude >= kEight) {
+    const auto front = static_cast<std::uint32_t>(magnitude / kEight);
+    p = PutDigits(front, DigitCount(front), p);
+    p = PutDigits(static_cast<std::uint32_t>(magnitude % kEight), 8, p);
   } else {
-    digits <<= zeros;
+    const auto middle = static_cast<std::uint32_t>(magnitude);
+    p = PutDigits(middle, DigitCount(middle), p);
   }
-  last.digits = digits;
-  std::memcpy(p, &digits, 8);
-  return static_cast<std::size_t>(p - out) + count;
+  p = PutDigits(low, 8, p);
+  return static_cast<std::size_t>(p - out);
 }
 
-// A sign and ten digits.
-inline constexpr std::size_t kLongestNumber = 11;
+// A sign and nineteen digits; WriteNumber's eight-byte stores stay within
+// them.
+inline constexpr std::size_t kLongestNumber = 20;
 
 // Every line ends with these two bytes.
 inline char* PutLineBreak(char* out) {
@@ -135,7 +150,7 @@ inline char* PutLineBreak(char* out) {
 
 // The pieces of a line: for each kind, the most bytes it can take, and
 // the putting, which notes in `ascii` whether every code was below 128.
-inline std::size_t MostBytes(std::int32_t) {
+inline std::size_t MostBytes(std::int64_t) {
   return kLongestNumber;
 }
 inline std::size_t MostBytes(CharCode) {
@@ -144,8 +159,15 @@ inline std::size_t MostBytes(CharCode) {
 inline std::size_t MostBytes(TextView text) {
   return text.size();
 }
-inline char* PutPiece(std::int32_t number, char* out, bool&) {
+inline char* PutPiece(std::int64_t number, char* out, bool&) {
   return out + WriteNumber(number, out);
+}
+// A 32-bit number, as a literal is, is written as its 64-bit value.
+inline std::size_t MostBytes(std::int32_t) {
+  return kLongestNumber;
+}
+inline char* PutPiece(std::int32_t number, char* out, bool& ascii) {
+  return PutPiece(std::int64_t{number}, out, ascii);
 }
 inline char* PutPiece(CharCode code, char* out, bool& ascii) {
   ascii &= code < 0x80;

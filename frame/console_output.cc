@@ -150,7 +150,7 @@ void AppendPiece(TextView text) {
   AppendText(text, true);
 }
 
-void AppendPiece(std::int32_t number) {
+void AppendPiece(std::int64_t number) {
   char digits[kLongestNumber];
   AppendBytes(digits, WriteNumber(number, digits));
 }

@@ -59,7 +59,10 @@ template <typename... Pieces>
 
 // The steps of writing a line a piece at a time.
 void AppendPiece(TextView text);
-void AppendPiece(std::int32_t number);  // in decimal
+void AppendPiece(std::int64_t number);  // in decimal
+inline void AppendPiece(std::int32_t number) {
+  AppendPiece(std::int64_t{number});
+}
 inline void AppendPiece(CharCode code) {
   AppendPiece(TextView(&code, 1));
 }
@@ -67,7 +70,7 @@ void EndLine();
 
 }  // namespace internal
 
-// Writes the pieces back to back, then CR LF. A piece is a text, a 32-bit
+// Writes the pieces back to back, then CR LF. A piece is a text, a 64-bit
 // integer (in decimal) or a single code. On a terminal the line is on the
 // screen when the call returns. Every piece and the line break are handled
 // even after a failure; the last failure is then raised as EInOutError

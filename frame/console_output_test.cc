@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <variant>
@@ -21,20 +22,30 @@ TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
             u' ', 99, u' ', 100, u' ', -1000);
   WriteLine(TextLine());
   WriteLine(u"a\r\nb", u'\u0161', u"\xFFF0");
+  WriteLine(u'\u0161', INT64_MIN, u' ', std::int64_t{1} << 32);
   EXPECT_TRUE(host_.writes.empty()) << "a pipe or file is written at the end";
   CloseConsole();
   EXPECT_EQ(host_.Written(),
             "n=0 -5 -2147483648 2147483647 7 10 99 100 "
-            "-1000\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n");
+            "-1000\r\n\r\na\r\nb\xC5\xA1\xEF\xBF\xB0\r\n"
+            "\xC5\xA1-9223372036854775808 4294967296\r\n");
 }
 
 TEST_F(ConsoleTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
   std::string want;
-  for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+  for (std::int64_t power = 1; power <= 1000000000000000000; power *= 10) {
     for (const std::int64_t n : {power - 1, power, -power, 1 - power}) {
-      WriteLine(static_cast<std::int32_t>(n));
+      WriteLine(n);
       want += std::to_string(n) + "\r\n";
     }
+  }
+  // Past 32 bits, a number still has all its digits and its sign.
+  for (const std::int64_t n :
+       {std::int64_t{INT_MAX} + 1, std::int64_t{INT_MIN} - 1,
+        std::int64_t{1} << 32, (std::int64_t{1} << 32) + 5, INT64_MAX,
+        INT64_MIN}) {
+    WriteLine(n, u": ");
+    want += std::to_string(n) + ": \r\n";
   }
   CloseConsole();
   EXPECT_EQ(host_.Written(), want);
@@ -45,7 +56,7 @@ TEST_F(ConsoleTest, CountingNumbersKeepTheirDigits) {
   // broken off by repeats, jumps back and negative numbers.
   std::string want;
   const auto write = [&want](std::int64_t n) {
-    WriteLine(static_cast<std::int32_t>(n), u": x");
+    WriteLine(n, u": x");
     want += std::to_string(n) + ": x\r\n";
   };
   for (const auto& [from, to] :
@@ -56,7 +67,8 @@ TEST_F(ConsoleTest, CountingNumbersKeepTheirDigits) {
            {-12, 12},
            {99999990, 100000011},
            {999999990, 1000000011},
-           {INT_MAX - 12, INT_MAX}}) {
+           {INT_MAX - 12, std::int64_t{INT_MAX} + 12},
+           {(std::int64_t{1} << 32) - 3, (std::int64_t{1} << 32) + 3}}) {
     for (std::int64_t n = from; n <= to; ++n)
       write(n);
     write(from);

@@ -34,6 +34,20 @@ std::size_t LargeBlockBytes();
 
 }  // namespace internal
 
+// Sizes worked out for memory requests: one too large to hold raises
+// std::bad_alloc, as a request the system refuses does, rather than wrap
+// around to a small size.
+inline std::size_t SizeSum(std::size_t a, std::size_t b) {
+  if (b > static_cast<std::size_t>(-1) - a)
+    throw std::bad_alloc();
+  return a + b;
+}
+inline std::size_t SizeProduct(std::size_t a, std::size_t b) {
+  if (a != 0 && b > static_cast<std::size_t>(-1) / a)
+    throw std::bad_alloc();
+  return a * b;
+}
+
 // A growing array of plain values in one block, for the buffers of long
 // texts: it grows geometrically, so that appending stays linear, and a
 // large one is remapped rather than copied. New values are left unset.
@@ -72,7 +86,7 @@ class BlockArray {
   // geometrically, and returns where they start.
   T* Room(std::size_t count) {
     if (count > capacity_ - size_)
-      reserve(std::max({Sum(size_, count), capacity_ * 2, std::size_t{16}}));
+      reserve(std::max({SizeSum(size_, count), capacity_ * 2, std::size_t{16}}));
     return data_ + size_;
   }
   // The size becomes `size`; values past the old size are unset.
@@ -84,7 +98,7 @@ class BlockArray {
   // Adds `count` unset values at the end and returns where they start.
   T* AppendUninitialized(std::size_t count) {
     if (count > capacity_ - size_)
-      SetSize(Sum(size_, count));
+      SetSize(SizeSum(size_, count));
     else
       size_ += count;
     return data_ + size_ - count;
@@ -98,12 +112,6 @@ class BlockArray {
   }
 
  private:
-  static std::size_t Sum(std::size_t a, std::size_t b) {
-    if (b > static_cast<std::size_t>(-1) - a)
-      throw std::bad_alloc();
-    return a + b;
-  }
-
   T* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
