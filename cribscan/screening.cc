@@ -7,8 +7,8 @@ namespace cribscan {
 
 PeriodTable::PeriodTable(const StringList& entries, std::int64_t longest_period,
                          std::size_t expected_count)
-    : longest_(static_cast<std::size_t>(
-          std::max(longest_period, std::int64_t{1}))),
+    : longest_(
+          static_cast<std::size_t>(std::max(longest_period, std::int64_t{1}))),
       stride_(longest_period < 2 ? 0 : (longest_ - 2) / 8 + 1),
       short_mask_(longest_ <= 7 ? (1u << (longest_ - 1)) - 1 : 0),
       entries_(entries) {

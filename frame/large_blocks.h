@@ -86,7 +86,8 @@ class BlockArray {
   // geometrically, and returns where they start.
   T* Room(std::size_t count) {
     if (count > capacity_ - size_)
-      reserve(std::max({SizeSum(size_, count), capacity_ * 2, std::size_t{16}}));
+      reserve(
+          std::max({SizeSum(size_, count), capacity_ * 2, std::size_t{16}}));
     return data_ + size_;
   }
   // The size becomes `size`; values past the old size are unset.
