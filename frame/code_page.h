@@ -79,8 +79,8 @@ std::unique_ptr<CodePage> MakeSingleByteCodePage(
     const std::array<CharCode, 256>& codes);
 
 // The host's byte code page. On POSIX, that of the current C locale's
-// codeset: UTF-8 for a UTF-8 or the plain ASCII codeset, a table for any
-// other single-byte codeset, the C library's converter otherwise. On
+// codeset: UTF-8 for a UTF-8 or the plain ASCII codeset, a table for a
+// codeset of one code per byte, the C library's converter otherwise. On
 // Windows, the ANSI code page: UTF-8 for 65001, a table for a single-byte
 // page, the system's conversion for a double-byte one.
 std::unique_ptr<CodePage> MakeLocaleCodePage();

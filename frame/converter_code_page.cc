@@ -3,8 +3,13 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace frame {
 namespace {
@@ -50,12 +55,143 @@ void AppendPoints(const unsigned char* points, std::size_t size,
   }
 }
 
+// What `bytes` decode to alone, from the start state to the end, or
+// nothing when they are no whole sequence; `rejected` tells whether the
+// converter found them undefined rather than unfinished.
+std::optional<std::vector<std::uint32_t>> DecodeAlone(
+    iconv_t decoder, std::string bytes, bool* rejected = nullptr) {
+  unsigned char points[64];
+  char* in = bytes.data();
+  std::size_t in_left = bytes.size();
+  char* o = reinterpret_cast<char*>(points);
+  std::size_t o_left = sizeof points;
+  const bool whole = iconv(decoder, &in, &in_left, &o, &o_left) != kFailed &&
+                     iconv(decoder, nullptr, nullptr, &o, &o_left) != kFailed;
+  const int error = errno;
+  iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+  if (rejected != nullptr)
+    *rejected = !whole && error == EILSEQ;
+  if (!whole)
+    return std::nullopt;
+  std::vector<std::uint32_t> decoded;
+  for (std::size_t i = 0; i + 4 <= sizeof points - o_left; i += 4)
+    decoded.push_back(GetPoint(points + i));
+  return decoded;
+}
+
+// The bytes `point` encodes to alone, ended; nothing when the codeset
+// lacks it.
+std::optional<std::string> EncodeAlone(iconv_t encoder, std::uint32_t point) {
+  unsigned char in_bytes[4];
+  PutPoint(point, in_bytes);
+  char* in = reinterpret_cast<char*>(in_bytes);
+  std::size_t in_left = sizeof in_bytes;
+  char bytes[64];
+  char* o = bytes;
+  std::size_t o_left = sizeof bytes;
+  const bool whole = iconv(encoder, &in, &in_left, &o, &o_left) != kFailed &&
+                     iconv(encoder, nullptr, nullptr, &o, &o_left) != kFailed;
+  iconv(encoder, nullptr, nullptr, nullptr, nullptr);
+  if (!whole)
+    return std::nullopt;
+  return std::string(bytes, sizeof bytes - o_left);
+}
+
+// Where a codeset's converter reads a byte below 128 as some other code
+// (TCVN5712-1's 01 as U+00DA, SHIFT_JIS's 5C as U+00A5), the byte that
+// stands alone is read as its own code and that code written as the byte,
+// as in every other code page. The codes the converter gave for those bytes
+// then need other bytes, where the codeset has some, or are written as '?'.
+// The most code points one byte decodes to alone (TSCII's give up to four).
+std::size_t MostPointsPerByte(iconv_t decoder) {
+  std::size_t most = 1;
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto decoded =
+        DecodeAlone(decoder, std::string(1, static_cast<char>(b)));
+    if (decoded)
+      most = std::max(most, decoded->size());
+  }
+  return most;
+}
+
+struct AsciiMending {
+  std::bitset<128> own_bytes;  // read as their own codes, not converted
+  std::bitset<128> own_codes;  // written as their own bytes
+  // The codes that lost their byte, each with the bytes written for it.
+  std::vector<std::pair<CharCode, std::string>> moved;
+
+  bool Needed() const { return own_bytes.any() || own_codes.any(); }
+};
+
+AsciiMending FindAsciiMending(iconv_t decoder, iconv_t encoder) {
+  AsciiMending mending;
+  std::vector<CharCode> lost;
+  for (unsigned b = 0; b < 128; ++b) {
+    // A byte that starts a longer sequence, or a shift, is left to the
+    // converter; one it reads as another code, or rejects, is not.
+    bool rejected = false;
+    const auto decoded =
+        DecodeAlone(decoder, std::string(1, static_cast<char>(b)), &rejected);
+    if (rejected) {
+      mending.own_bytes.set(b);
+    } else if (decoded && !(decoded->size() == 1 && (*decoded)[0] == b)) {
+      mending.own_bytes.set(b);
+      if (decoded->size() == 1 && (*decoded)[0] < 0x10000)
+        lost.push_back(static_cast<CharCode>((*decoded)[0]));
+    }
+    const auto encoded = EncodeAlone(encoder, b);
+    if (!encoded || *encoded != std::string(1, static_cast<char>(b)))
+      mending.own_codes.set(b);
+  }
+  // A lost code may still be written as a letter and a combining mark that
+  // the converter reads back as it (TCVN5712-1's U + acute for U+00DA).
+  std::vector<std::string> marks;
+  for (unsigned b = 128; b < 256 && !lost.empty(); ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const auto decoded = DecodeAlone(decoder, byte);
+    if (decoded && decoded->size() == 1 && (*decoded)[0] >= 0x300 &&
+        (*decoded)[0] <= 0x36F)
+      marks.push_back(byte);
+  }
+  for (const CharCode code : lost) {
+    const auto encoded = EncodeAlone(encoder, code);
+    if (encoded &&
+        (encoded->size() != 1 ||
+         !mending.own_bytes[static_cast<unsigned char>((*encoded)[0])]))
+      continue;  // its bytes are not among those that changed
+    std::string written = "?";
+    for (unsigned base = 0; base < 256 && written == "?"; ++base) {
+      if (base < 128 && mending.own_bytes[base])
+        continue;
+      for (const std::string& mark : marks) {
+        const std::string pair = static_cast<char>(base) + mark;
+        const auto decoded = DecodeAlone(decoder, pair);
+        if (decoded && decoded->size() == 1 && (*decoded)[0] == code) {
+          written = pair;
+          break;
+        }
+      }
+    }
+    mending.moved.emplace_back(code, written);
+  }
+  return mending;
+}
+
 // The converters hold the state of the line being decoded and of the piece
 // being encoded; iconv takes them by value, so the page's methods stay const.
 class ConverterCodePage final : public CodePage {
  public:
   ConverterCodePage(iconv_t decoder, iconv_t encoder)
-      : decoder_(decoder), encoder_(encoder) {}
+      : decoder_(decoder),
+        encoder_(encoder),
+        mending_(FindAsciiMending(decoder, encoder)),
+        mended_(mending_.Needed()),
+        slice_bytes_((kBatch - 2) / MostPointsPerByte(decoder)) {
+    for (unsigned c = 0; c < 128; ++c)
+      own_written_[c] = mending_.own_codes[c];
+    for (const auto& moved : mending_.moved)
+      own_written_[moved.first] = true;
+  }
   ~ConverterCodePage() override {
     iconv_close(decoder_);
     iconv_close(encoder_);
@@ -80,12 +216,20 @@ class ConverterCodePage final : public CodePage {
     std::size_t o_left = out.size();
     std::size_t consumed = 0;
     while (consumed < text.size()) {
+      if (mended_ && own_written_[text[consumed]]) {
+        if (!PutMended(text[consumed], o, o_left))
+          break;
+        ++consumed;
+        continue;
+      }
       // A batch of code points, with how many codes each stands for.
       unsigned char points[4 * kBatch];
       unsigned char widths[kBatch];
       std::size_t count = 0, i = consumed;
       for (; count < kBatch && i < text.size(); ++count) {
         const CharCode c = text[i];
+        if (mended_ && own_written_[c])
+          break;
         std::uint32_t point = c;
         widths[count] = 1;
         if (IsHighSurrogate(c) && i + 1 < text.size() &&
@@ -140,6 +284,48 @@ class ConverterCodePage final : public CodePage {
   }
 
  private:
+  // Writes a code that the mending moved: the converter's state ended
+  // first, so that the bytes stand alone. False when there is no room.
+  bool PutMended(CharCode code, char*& o, std::size_t& o_left) const {
+    std::string_view bytes = "?";
+    char own = static_cast<char>(code);
+    if (code < 128) {
+      bytes = std::string_view(&own, 1);
+    } else {
+      for (const auto& moved : mending_.moved) {
+        if (moved.first == code)
+          bytes = moved.second;
+      }
+    }
+    char* const o_start = o;
+    const std::size_t o_left_start = o_left;
+    if (iconv(encoder_, nullptr, nullptr, &o, &o_left) == kFailed ||
+        o_left < bytes.size()) {
+      o = o_start;  // the state is ended again on the next call
+      o_left = o_left_start;
+      return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), o);
+    o += bytes.size();
+    o_left -= bytes.size();
+    return true;
+  }
+
+  // Appends what the decoder holds back and clears its state.
+  void EndDecoding(TextLine& out) const {
+    unsigned char points[4 * kBatch];
+    for (;;) {
+      char* o = reinterpret_cast<char*>(points);
+      std::size_t o_left = sizeof points;
+      const bool failed =
+          iconv(decoder_, nullptr, nullptr, &o, &o_left) == kFailed;
+      AppendPoints(points, sizeof points - o_left, out);
+      if (!failed || errno != E2BIG)
+        break;
+    }
+    iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
+  }
+
   // Decodes `bytes` onto `out`; at the end of the line, what the converter
   // holds is written and its state cleared. Returns the bytes taken.
   std::size_t Convert(std::string_view bytes, TextLine& out,
@@ -149,12 +335,33 @@ class ConverterCodePage final : public CodePage {
     std::size_t in_left = bytes.size();
     unsigned char points[4 * kBatch];
     bool cut_short = false;
+    // Mended bytes before this are trail bytes of a sequence: the converter
+    // takes them.
+    const char* trail_end = in;
     while (in_left > 0) {
-      // No byte gives more than one code point, nor does what the converter
-      // holds take more than two, so this much input always fits: some
-      // converters (EUC-JISX0213, SHIFT_JISX0213) repeat a held code point
-      // without end once they have run out of room.
-      std::size_t slice = std::min(in_left, kBatch - 2);
+      // What the converter holds takes no more than two code points, so
+      // this much input always fits: some converters (EUC-JISX0213,
+      // SHIFT_JISX0213) repeat a held code point without end once they
+      // have run out of room, and TSCII loses a byte's later ones.
+      std::size_t slice = std::min(in_left, slice_bytes_);
+      bool before_own_byte = false;
+      if (mended_) {
+        std::size_t k =
+            trail_end > in ? static_cast<std::size_t>(trail_end - in) : 0;
+        for (; k < slice; ++k) {
+          if (IsOwnByte(in[k]))
+            break;
+        }
+        if (k == 0) {  // a mended byte standing alone
+          EndDecoding(out);
+          out.push_back(static_cast<CharCode>(*in));
+          ++in;
+          --in_left;
+          continue;
+        }
+        before_own_byte = k < slice;
+        slice = k;
+      }
       const std::size_t after = in_left - slice;
       char* o = reinterpret_cast<char*>(points);
       std::size_t o_left = sizeof points;
@@ -166,6 +373,10 @@ class ConverterCodePage final : public CodePage {
         out.push_back(kReplacement);
         ++in;
         --in_left;
+        trail_end = in;  // what follows starts afresh
+      } else if (error == EINVAL && before_own_byte) {
+        // The sequence left unfinished goes on with the mended byte.
+        trail_end = in + slice + 1;
       } else if (error == EINVAL && after == 0) {
         cut_short = true;  // a sequence still waiting for bytes
         break;
@@ -173,23 +384,23 @@ class ConverterCodePage final : public CodePage {
     }
     if (!ends_line)
       return bytes.size() - in_left;
-    for (;;) {
-      char* o = reinterpret_cast<char*>(points);
-      std::size_t o_left = sizeof points;
-      const bool failed =
-          iconv(decoder_, nullptr, nullptr, &o, &o_left) == kFailed;
-      AppendPoints(points, sizeof points - o_left, out);
-      if (!failed || errno != E2BIG)
-        break;
-    }
-    iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
+    EndDecoding(out);
     if (cut_short)
       out.push_back(kReplacement);
     return bytes.size();
   }
 
+  bool IsOwnByte(char byte) const {
+    const auto b = static_cast<unsigned char>(byte);
+    return b < 128 && mending_.own_bytes[b];
+  }
+
   const iconv_t decoder_;
   const iconv_t encoder_;
+  const AsciiMending mending_;
+  const bool mended_;
+  const std::size_t slice_bytes_;   // decoded in one call
+  std::bitset<65536> own_written_;  // codes PutMended writes
 };
 
 }  // namespace
@@ -204,6 +415,36 @@ std::unique_ptr<CodePage> MakeConverterCodePage(const char* codeset) {
     return nullptr;
   }
   return std::make_unique<ConverterCodePage>(decoder, encoder);
+}
+
+bool ReadsEachByteAsOneCode(const char* codeset) {
+  const iconv_t decoder = iconv_open(kPoints, codeset);
+  if (decoder == kNoConverter)
+    return true;
+  bool one_each = true;
+  for (unsigned b = 128; b < 256 && one_each; ++b) {
+    char byte = static_cast<char>(b);
+    char* in = &byte;
+    std::size_t in_left = 1;
+    unsigned char points[64];
+    char* o = reinterpret_cast<char*>(points);
+    std::size_t o_left = sizeof points;
+    const bool failed = iconv(decoder, &in, &in_left, &o, &o_left) == kFailed;
+    const int error = errno;
+    const std::size_t given = sizeof points - o_left;
+    iconv(decoder, nullptr, nullptr, &o, &o_left);
+    iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t ended = sizeof points - o_left;
+    // A byte that starts a longer sequence (ISO 6937's accents), gives
+    // several codes, or is held back to see what follows (CP1258's letters,
+    // which a table would lose) needs the converter.
+    if (failed)
+      one_each = error != EINVAL;
+    else
+      one_each = ended <= 4 && given == ended;
+  }
+  iconv_close(decoder);
+  return one_each;
 }
 
 }  // namespace frame

@@ -16,8 +16,16 @@ namespace frame {
 // one conversion, ended at the line's end; a piece is encoded in one
 // conversion, ended by EndPiece. A sequence that is undefined or cut short
 // decodes to U+FFFD, a code the codeset lacks, or a lone surrogate, encodes
-// to '?'.
+// to '?'. Bytes and codes below 128 map to each other one to one, as in
+// every code page, wherever the converter reads a lone byte otherwise.
 std::unique_ptr<CodePage> MakeConverterCodePage(const char* codeset);
+
+// Whether the converter reads each byte of `codeset` alone as at most one
+// code, so that a table of single bytes can stand for it: not where a byte
+// gives several codes (TSCII), starts a longer sequence (ISO 6937) or is
+// held back to see what follows (CP1258). True for a codeset it does not
+// know.
+bool ReadsEachByteAsOneCode(const char* codeset);
 
 }  // namespace frame
 

@@ -102,7 +102,8 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
 TEST(ConverterCodePageTest, DecodingInPiecesMatchesDecodingWhole) {
   std::mt19937 random(5);
   for (const char* codeset :
-       {"EUC-JP", "GB18030", "BIG5-HKSCS", "TCVN5712-1", "EUC-JISX0213"}) {
+       {"EUC-JP", "GB18030", "BIG5-HKSCS", "TCVN5712-1", "EUC-JISX0213",
+        "SHIFT_JISX0213", "JOHAB", "TSCII"}) {
     SCOPED_TRACE(codeset);
     const auto page = PageOf(codeset);
     ASSERT_NE(page, nullptr);
@@ -158,6 +159,73 @@ TEST(ConverterCodePageTest, LongLinesOfSequencesOfTwoCodePoints) {
     }
     EXPECT_EQ(Decode(*page, bytes), want);
   }
+}
+
+// Bytes and codes below 128 map to each other one to one in every code
+// page, whatever the converter reads a lone byte as (TCVN5712-1's 01 as
+// U+00DA, JOHAB's 5C as U+20A9, SHIFT_JISX0213's 5C and 7E as U+00A5 and
+// U+203E), while a trail byte below 128 stays part of its character.
+TEST(ConverterCodePageTest, BytesAndCodesBelow128MapToEachOther) {
+  for (const char* codeset :
+       {"TCVN5712-1", "JOHAB", "SHIFT_JISX0213", "SHIFT_JIS", "EUC-JP",
+        "GB18030", "BIG5-HKSCS", "EUC-JISX0213", "TSCII", "CP1258"}) {
+    SCOPED_TRACE(codeset);
+    const auto page = PageOf(codeset);
+    ASSERT_NE(page, nullptr);
+    for (unsigned b = 0; b < 128; ++b) {
+      const char byte = static_cast<char>(b);
+      const CharCode code = static_cast<CharCode>(b);
+      EXPECT_EQ(Decode(*page, std::string(1, byte)), TextLine(&code, 1)) << b;
+      const CharCode between[] = {u'x', code, u'x'};
+      EXPECT_EQ(Decode(*page, std::string("x") + byte + "x"),
+                TextLine(between, 3))
+          << b;
+      EXPECT_EQ(Encode(*page, TextView(&code, 1)), std::string(1, byte)) << b;
+    }
+  }
+}
+
+TEST(ConverterCodePageTest, MendedBytesInTheirSurroundings) {
+  const struct {
+    const char* name;
+    const char* codeset;
+    std::string bytes;
+    TextLine decoded;
+    std::string encoded;  // of the decoded codes
+  } cases[] = {
+      {"a trail byte 5C", "SHIFT_JISX0213", "\\\x81\\~", u"\\\u2014~",
+       "\\\x81\\~"},
+      {"after a letter held for a mark", "TCVN5712-1", "A\x01\xB3",
+       u"A\u0001\u0301", "A\x01\xB3"},
+      // The code the converter gave byte 01 is written as U and an acute,
+      // which read back as it.
+      {"a letter and mark for the lost code", "TCVN5712-1", "U\xB3", u"\u00DA",
+       "U\xB3"},
+      {"a lost code with no other bytes", "SHIFT_JISX0213", "\x81\x8F",
+       u"\uFFE5", "\x81\x8F"},
+      {"a lead byte cut by a mended byte", "JOHAB", "\x88\\", u"\uFFFD\\",
+       "?\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto page = PageOf(c.codeset);
+    ASSERT_NE(page, nullptr);
+    const TextLine decoded = Decode(*page, c.bytes);
+    EXPECT_EQ(decoded, c.decoded);
+    EXPECT_EQ(Encode(*page, decoded), c.encoded);
+  }
+  const auto shift_jis = PageOf("SHIFT_JISX0213");
+  ASSERT_NE(shift_jis, nullptr);
+  EXPECT_EQ(Encode(*shift_jis, u"\u00A5\u203E"), "??")
+      << "the codes of 5C and 7E have no bytes left";
+}
+
+TEST(ConverterCodePageTest, TablesStandForCodesetsOfOneCodePerByte) {
+  EXPECT_TRUE(ReadsEachByteAsOneCode("ISO-8859-2"));
+  EXPECT_TRUE(ReadsEachByteAsOneCode("NO-SUCH-CODESET"));
+  EXPECT_FALSE(ReadsEachByteAsOneCode("TSCII")) << "bytes of several codes";
+  EXPECT_FALSE(ReadsEachByteAsOneCode("ISO_6937")) << "accents before letters";
+  EXPECT_FALSE(ReadsEachByteAsOneCode("CP1258")) << "letters held for a mark";
 }
 
 TEST(ConverterCodePageTest, UnknownCodesetHasNoPage) {

@@ -3,7 +3,6 @@
 #include <langinfo.h>
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -14,11 +13,17 @@
 namespace frame {
 namespace {
 
+// The name's letters and digits, lower-cased. Classified as ASCII, not by
+// the locale's own tables: in an EBCDIC locale those know no letter of the
+// name, which would then read as empty.
 std::string NormalizedCodeset(const char* codeset) {
   std::string name;
   for (const char* p = codeset; p != nullptr && *p != '\0'; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p))) {
-      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    const char c = *p;
+    if (c >= 'A' && c <= 'Z') {
+      name += static_cast<char>(c - 'A' + 'a');
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      name += c;
     }
   }
   return name;
@@ -49,7 +54,7 @@ std::unique_ptr<CodePage> MakeLocaleCodePage() {
       codeset.empty()) {
     return MakeUtf8CodePage();
   }
-  if (MB_CUR_MAX > 1) {
+  if (MB_CUR_MAX > 1 || !ReadsEachByteAsOneCode(nl_langinfo(CODESET))) {
     if (auto converter = MakeConverterCodePage(nl_langinfo(CODESET)))
       return converter;
   }

@@ -486,7 +486,19 @@ const CodesetCase kCodesets[] = {
       {"kana with its mark", "\xA4\xF7", "\xA4\xF7"}}},
     {"vi_VN.TCVN5712-1",
      {{"letters held back for a mark", "lemon", "lemon"},
-      {"a letter of the codeset", "\xB8", "\xB8"}}},
+      {"a letter of the codeset", "\xB8", "\xB8"},
+      // The converter reads a lone 01 as U+00DA; it stays 01.
+      {"a byte below 128", "A\x01\x02z", "A\x01\x02z"},
+      {"a letter and a mark for U+00DA", "U\xB3", "U\xB3"}}},
+    {"ko_KR.JOHAB",
+     {{"a backslash", "a\\b", "a\\b"},
+      {"a trail byte 5C", "\x89\x5C", "\x89\x5C"}}},
+    {"ja_JP.SHIFT_JISX0213",
+     {{"backslash and tilde", "\\~", "\\~"},
+      {"a trail byte 5C", "\x81\x5C", "\x81\x5C"}}},
+    // Bytes that stand for two to four code points each.
+    {"ta_IN.TSCII",
+     {{"bytes of several code points", "x\xB8\x87\x82", "x\xB8\x87\x82"}}},
 };
 
 class CodesetTest : public ::testing::TestWithParam<CodesetCase> {
@@ -521,6 +533,13 @@ TEST_P(CodesetTest, ExamplesGiveTheirBytes) {
              "", 0});
   ExpectRun(Run("wheeldec", "lemon\nLXFOPV EFRNHR\n\n\n"),
             {kWheeldecHead + "ATTACK ATDAWN\r\n\r\n", "", 0});
+}
+
+// A byte below 128 reads as its own code, whatever the codeset's converter
+// makes of it: shifted by the key "b", byte 00 is 01.
+TEST_P(CodesetTest, BytesBelow128AreTheirOwnCodes) {
+  ExpectRun(Run("shiftenc", std::string("b\n\0\n", 4)),
+            {kShiftencHead + "\x01\r\n", "", 0});
 }
 
 TEST_P(CodesetTest, TextComesBackAsItsCodesetHasIt) {
