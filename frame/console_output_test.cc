@@ -33,11 +33,14 @@ TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
 
 TEST_F(ConsoleTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
   std::string want;
-  for (std::int64_t power = 1; power <= 1000000000000000000; power *= 10) {
+  // Every power of ten a 64-bit number holds, up to 10^18.
+  for (std::int64_t power = 1;; power *= 10) {
     for (const std::int64_t n : {power - 1, power, -power, 1 - power}) {
       WriteLine(n);
       want += std::to_string(n) + "\r\n";
     }
+    if (power > INT64_MAX / 10)
+      break;
   }
   // Past 32 bits, a number still has all its digits and its sign.
   for (const std::int64_t n :
