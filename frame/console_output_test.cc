@@ -107,6 +107,39 @@ TEST_F(ConsoleTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
   EXPECT_EQ(host_.Written(), "a" + std::string(99, 'b') + "c\r\nnext\r\n");
 }
 
+TEST_F(ConsoleTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
+  // A numbered line, or the CR LF of any line, that meets the buffer's end
+  // goes into it a few bytes at a time: after a failed write the rest of
+  // that piece is lost with the write, however short, while the pieces
+  // after it go into the emptied buffer.
+  const struct {
+    const char* name;
+    std::size_t room;  // bytes left in the buffer when the line starts
+    void (*write)();
+    std::string rest;  // what the line leaves after the failed write
+  } cases[] = {
+      {"after the first digit", 1, [] { WriteLine(4751, u": qponml"); },
+       ": qponml\r\n"},
+      {"before the last digit", 3, [] { WriteLine(4751, u": qponml"); },
+       ": qponml\r\n"},
+      {"after the sign", 1, [] { WriteLine(-42, u'!'); }, "!\r\n"},
+      {"between CR and LF", 3, [] { WriteLine(u"ab"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedHost host;
+    host.write_budget = 100;  // the write of the full buffer fails after 100
+    host.budget_after_failure = SIZE_MAX;  // and no later write fails
+    InstallConsole(host, *code_page_);
+    WriteLine(TextLine(kOutputBufferSize - 2 - c.room, u'x'));
+    EXPECT_EQ(IoErrorOf(c.write), kHostErrors.disk_full_code);
+    WriteLine(u"next");
+    CloseConsole();
+    EXPECT_EQ(host.Written(), std::string(100, 'x') + c.rest + "next\r\n");
+  }
+  InstallConsole(host_, *code_page_);
+}
+
 // What a console wrote, and the failure it raised (0 for none).
 struct Outcome {
   std::string written;
