@@ -140,6 +140,27 @@ TEST_F(ConsoleTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
   InstallConsole(host_, *code_page_);
 }
 
+TEST_F(ConsoleTest, NumberWrittenBetweenDoesNotPassForTheLastOne) {
+  // A number one above the last one written only has its last digit
+  // raised; a negative number, or one of more digits than are kept, in
+  // between must end that.
+  const std::int32_t runs[][3] = {
+      {5, -7, 6},
+      {41, -42, 42},
+      {99999999, 1234567890, 100000000},
+      {8, 1000000000, 9},
+  };
+  std::string want;
+  for (const auto& run : runs) {
+    for (const std::int32_t n : run) {
+      WriteLine(n);
+      want += std::to_string(n) + "\r\n";
+    }
+  }
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), want);
+}
+
 // What a console wrote, and the failure it raised (0 for none).
 struct Outcome {
   std::string written;
