@@ -357,10 +357,14 @@ TEST(HugeInputTest, MillionLinesThroughWheeldec) {
 }
 
 // Output that fills the 64 KiB output buffer with a four-byte character or
-// the CR LF of a line at each offset across the buffer's end. The key "a"
-// leaves wheeldec's text as it is; in shiftenc it leaves letters alone.
+// the CR LF of a line at each offset across the buffer's end. More than a
+// buffer of text follows the character: one put past the end leaves the
+// buffer overfull and the text after it running on out of bounds, which a
+// short text, flushed whole at the end, would hide. The key "a" leaves
+// wheeldec's text as it is; in shiftenc it leaves letters alone.
 TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
   constexpr std::size_t kBuffer = 64 * 1024;
+  const std::string after = "yz" + std::string(2 * kBuffer, 'y');
   const struct {
     const char* locale;
     std::string character;  // U+1F600, U+1D800: four bytes in either
@@ -382,8 +386,9 @@ TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
       const std::string pad(before - kWheeldecHead.size(), 'x');
       ExpectRun(
           RunProgram(ProgramPath("wheeldec"),
-                     "a\n" + pad + page.character + "yz\nw\n\n", options),
-          {kWheeldecHead + pad + page.character + "yz\r\nw\r\n\r\n", "", 0});
+                     "a\n" + pad + page.character + after + "\nw\n\n", options),
+          {kWheeldecHead + pad + page.character + after + "\r\nw\r\n\r\n", "",
+           0});
       const std::string plain(before - kShiftencHead.size(), 'q');
       ExpectRun(
           RunProgram(ProgramPath("shiftenc"), "a\n" + plain + "\n", options),
