@@ -461,6 +461,14 @@ const CodesetCase kCodesets[] = {
     {"cs_CZ.ISO-8859-2",
      {{"a letter of the codeset", "\xB9", "\xB9"},
       {"nul", std::string("a\0b", 3), std::string("a\0b", 3)}}},
+    // A byte the codeset leaves undefined reads as U+FFFD, which the
+    // codeset lacks in turn: it must not go back to that byte.
+    {"cs_CZ.CP1250",
+     {{"a letter of the codeset", "\x9A", "\x9A"},
+      {"an undefined byte",
+       "\x81"
+       "b",
+       "?b"}}},
     {"ja_JP.EUC-JP",
      {{"kana",
        "a\xA4\xA2"
