@@ -574,20 +574,31 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, CodesetTest, ::testing::ValuesIn(kCodesets),
                            return name;
                          });
 
-// A multibyte codeset holds and converts a long text in parts, as UTF-8
-// does, within the same memory.
-TEST(CodesetMemoryTest, LongTextFitsWhereItFitsInUtf8) {
+// A multibyte codeset holds a long text as its bytes and converts it in
+// parts, as UTF-8 does: in about the same memory. What is compared is the
+// peak of resident memory, what the text takes. The address space is no
+// measure of it: the held bytes' block doubles from a size set by how much
+// the first read happened to bring, and is moved when it cannot grow in
+// place, both mappings there for a moment, so that one and the same run
+// needs from under twice to over three times the text in address space as
+// the reads fall. Resident memory is the text's bytes whatever the reads,
+// the pages moving rather than being copied.
+TEST(CodesetMemoryTest, LongTextTakesAboutTheMemoryItTakesInUtf8) {
 #ifdef CIPHERS_SANITIZE
-  GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
+  GTEST_SKIP() << "the sanitizers keep freed blocks aside, so the peak shows "
+                  "how the text grew rather than what it takes";
 #else
-  RunOptions options;
-  options.address_space_limit = 64L << 20;
   std::string text;
   for (int k = 0; k < 2'500'000; ++k)
     text += "Abc def ";
   const std::string input = "a\n" + text + "\nAbc\n\n";
   const std::string want = kWheeldecHead + text + "\r\nAbc\r\n\r\n";
-  ExpectRun(RunProgram(ProgramPath("wheeldec"), input, options), {want, "", 0});
+  RunOptions options;
+  options.watch_memory = true;
+  const RunResult utf8 = RunProgram(ProgramPath("wheeldec"), input, options);
+  ExpectRun(utf8, {want, "", 0});
+  if (utf8.peak_resident == 0)
+    GTEST_SKIP() << "no peak memory to read for a process";
   for (const char* locale : {"zh_CN.GB18030", "ja_JP.EUC-JISX0213"}) {
     SCOPED_TRACE(locale);
     options.locale = locale;
@@ -596,8 +607,13 @@ TEST(CodesetMemoryTest, LongTextFitsWhereItFitsInUtf8) {
       EXPECT_FALSE(LocalesRequired()) << "cannot make " << locale;
       continue;
     }
-    ExpectRun(RunProgram(ProgramPath("wheeldec"), input, options),
-              {want, "", 0});
+    const RunResult got = RunProgram(ProgramPath("wheeldec"), input, options);
+    ExpectRun(got, {want, "", 0});
+    // The converter and its tables take well under a megabyte more; the
+    // text's codes held beside its bytes, or its bytes twice, would take
+    // 20 megabytes or more.
+    EXPECT_LT(got.peak_resident,
+              utf8.peak_resident + static_cast<long>(text.size() / 2));
   }
 #endif
 }
