@@ -122,6 +122,60 @@ TEST_F(ConsoleTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
   EXPECT_EQ(host_.Written(), "a" + std::string(99, 'b') + "c\r\nnext\r\n");
 }
 
+TEST_F(ConsoleTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
+  // A numbered line, or the CR LF of any line, that meets the buffer's end
+  // goes into it a few bytes at a time: after a failed write the rest of
+  // that piece is lost with the write, however short, while the pieces
+  // after it go into the emptied buffer.
+  const struct {
+    const char* name;
+    std::size_t room;  // bytes left in the buffer when the line starts
+    void (*write)();
+    std::string rest;  // what the line leaves after the failed write
+  } cases[] = {
+      {"after the first digit", 1, [] { WriteLine(4751, u": qponml"); },
+       ": qponml\r\n"},
+      {"before the last digit", 3, [] { WriteLine(4751, u": qponml"); },
+       ": qponml\r\n"},
+      {"after the sign", 1, [] { WriteLine(-42, u'!'); }, "!\r\n"},
+      {"between CR and LF", 3, [] { WriteLine(u"ab"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedHost host;
+    host.write_budget = 100;  // the write of the full buffer fails after 100
+    host.budget_after_failure = SIZE_MAX;  // and no later write fails
+    InstallConsole(host, *code_page_);
+    WriteLine(TextLine(kOutputBufferSize - 2 - c.room, u'x'));
+    EXPECT_EQ(IoErrorOf(c.write), kHostErrors.disk_full_code);
+    WriteLine(u"next");
+    CloseConsole();
+    EXPECT_EQ(host.Written(), std::string(100, 'x') + c.rest + "next\r\n");
+  }
+  InstallConsole(host_, *code_page_);
+}
+
+TEST_F(ConsoleTest, NumberWrittenBetweenDoesNotPassForTheLastOne) {
+  // A number one above the last one written only has its last digit
+  // raised; a negative number, or one of more digits than are kept, in
+  // between must end that.
+  const std::int32_t runs[][3] = {
+      {5, -7, 6},
+      {41, -42, 42},
+      {99999999, 1234567890, 100000000},
+      {8, 1000000000, 9},
+  };
+  std::string want;
+  for (const auto& run : runs) {
+    for (const std::int32_t n : run) {
+      WriteLine(n);
+      want += std::to_string(n) + "\r\n";
+    }
+  }
+  CloseConsole();
+  EXPECT_EQ(host_.Written(), want);
+}
+
 // What a console wrote, and the failure it raised (0 for none).
 struct Outcome {
   std::string written;

@@ -34,6 +34,31 @@ TEST(BlockArrayTest, GrowsFromSmallToLargeKeepingEveryValue) {
   EXPECT_EQ(values[9], 9 * 2654435761u);
 }
 
+TEST(BlockArrayTest, RoomIsCountedPastTheSize) {
+  // A caller writes up to `count` values at Room's pointer, which stands at
+  // the size: the capacity must reach the size plus the count, however far
+  // that is past what doubling gives.
+  const struct {
+    std::size_t size, count;
+  } cases[] = {
+      {100, 1000},           // the size comes on top of the count
+      {10, 7},               // one value more than the first block leaves
+      {3 * kMiB, 5 * kMiB},  // a mapped block
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    BlockArray<char> values;
+    values.SetSize(c.size);
+    std::memset(values.data(), 'a', c.size);
+    char* const room = values.Room(c.count);
+    EXPECT_EQ(values.size(), c.size);
+    EXPECT_EQ(room, values.data() + c.size);
+    ASSERT_GE(values.capacity(), c.size + c.count);
+    std::memset(room, 'b', c.count);  // under the sanitizers, all of it
+    EXPECT_EQ(values[c.size - 1], 'a');
+  }
+}
+
 TEST(LargeBlocksTest, AMappedBlockShrinksIntoASmallOne) {
   const std::size_t large = 4 * kMiB, small = 1000;
   auto* block = static_cast<unsigned char*>(internal::AllocateBlock(large));

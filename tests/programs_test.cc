@@ -357,10 +357,14 @@ TEST(HugeInputTest, MillionLinesThroughWheeldec) {
 }
 
 // Output that fills the 64 KiB output buffer with a four-byte character or
-// the CR LF of a line at each offset across the buffer's end. The key "a"
-// leaves wheeldec's text as it is; in shiftenc it leaves letters alone.
+// the CR LF of a line at each offset across the buffer's end. More than a
+// buffer of text follows the character: one put past the end leaves the
+// buffer overfull and the text after it running on out of bounds, which a
+// short text, flushed whole at the end, would hide. The key "a" leaves
+// wheeldec's text as it is; in shiftenc it leaves letters alone.
 TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
   constexpr std::size_t kBuffer = 64 * 1024;
+  const std::string after = "yz" + std::string(2 * kBuffer, 'y');
   const struct {
     const char* locale;
     std::string character;  // U+1F600, U+1D800: four bytes in either
@@ -382,8 +386,9 @@ TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
       const std::string pad(before - kWheeldecHead.size(), 'x');
       ExpectRun(
           RunProgram(ProgramPath("wheeldec"),
-                     "a\n" + pad + page.character + "yz\nw\n\n", options),
-          {kWheeldecHead + pad + page.character + "yz\r\nw\r\n\r\n", "", 0});
+                     "a\n" + pad + page.character + after + "\nw\n\n", options),
+          {kWheeldecHead + pad + page.character + after + "\r\nw\r\n\r\n", "",
+           0});
       const std::string plain(before - kShiftencHead.size(), 'q');
       ExpectRun(
           RunProgram(ProgramPath("shiftenc"), "a\n" + plain + "\n", options),
@@ -456,6 +461,14 @@ const CodesetCase kCodesets[] = {
     {"cs_CZ.ISO-8859-2",
      {{"a letter of the codeset", "\xB9", "\xB9"},
       {"nul", std::string("a\0b", 3), std::string("a\0b", 3)}}},
+    // A byte the codeset leaves undefined reads as U+FFFD, which the
+    // codeset lacks in turn: it must not go back to that byte.
+    {"cs_CZ.CP1250",
+     {{"a letter of the codeset", "\x9A", "\x9A"},
+      {"an undefined byte",
+       "\x81"
+       "b",
+       "?b"}}},
     {"ja_JP.EUC-JP",
      {{"kana",
        "a\xA4\xA2"
@@ -580,20 +593,31 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, CodesetTest, ::testing::ValuesIn(kCodesets),
                            return name;
                          });
 
-// A multibyte codeset holds and converts a long text in parts, as UTF-8
-// does, within the same memory.
-TEST(CodesetMemoryTest, LongTextFitsWhereItFitsInUtf8) {
+// A multibyte codeset holds a long text as its bytes and converts it in
+// parts, as UTF-8 does: in about the same memory. What is compared is the
+// peak of resident memory, what the text takes. The address space is no
+// measure of it: the held bytes' block doubles from a size set by how much
+// the first read happened to bring, and is moved when it cannot grow in
+// place, both mappings there for a moment, so that one and the same run
+// needs from under twice to over three times the text in address space as
+// the reads fall. Resident memory is the text's bytes whatever the reads,
+// the pages moving rather than being copied.
+TEST(CodesetMemoryTest, LongTextTakesAboutTheMemoryItTakesInUtf8) {
 #ifdef CIPHERS_SANITIZE
-  GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
+  GTEST_SKIP() << "the sanitizers keep freed blocks aside, so the peak shows "
+                  "how the text grew rather than what it takes";
 #else
-  RunOptions options;
-  options.address_space_limit = 64L << 20;
   std::string text;
   for (int k = 0; k < 2'500'000; ++k)
     text += "Abc def ";
   const std::string input = "a\n" + text + "\nAbc\n\n";
   const std::string want = kWheeldecHead + text + "\r\nAbc\r\n\r\n";
-  ExpectRun(RunProgram(ProgramPath("wheeldec"), input, options), {want, "", 0});
+  RunOptions options;
+  options.watch_memory = true;
+  const RunResult utf8 = RunProgram(ProgramPath("wheeldec"), input, options);
+  ExpectRun(utf8, {want, "", 0});
+  if (utf8.peak_resident == 0)
+    GTEST_SKIP() << "no peak memory to read for a process";
   for (const char* locale : {"zh_CN.GB18030", "ja_JP.EUC-JISX0213"}) {
     SCOPED_TRACE(locale);
     options.locale = locale;
@@ -602,8 +626,13 @@ TEST(CodesetMemoryTest, LongTextFitsWhereItFitsInUtf8) {
       EXPECT_FALSE(LocalesRequired()) << "cannot make " << locale;
       continue;
     }
-    ExpectRun(RunProgram(ProgramPath("wheeldec"), input, options),
-              {want, "", 0});
+    const RunResult got = RunProgram(ProgramPath("wheeldec"), input, options);
+    ExpectRun(got, {want, "", 0});
+    // The converter and its tables take well under a megabyte more; the
+    // text's codes held beside its bytes, or its bytes twice, would take
+    // 20 megabytes or more.
+    EXPECT_LT(got.peak_resident,
+              utf8.peak_resident + static_cast<long>(text.size() / 2));
   }
 #endif
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,6 +32,17 @@ int OpenFor(Stream stream, int flags) {
 void Check(bool ok, const char* what) {
   if (!ok)
     throw std::runtime_error(what);
+}
+
+// The peak resident memory of process `pid` in bytes, or 0 where it cannot
+// be read (no /proc, or the process is gone).
+long PeakResident(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::atol(line.c_str() + 6) * 1024;  // given in kB
+  }
+  return 0;
 }
 
 }  // namespace
@@ -192,6 +204,11 @@ RunResult RunProgram(const std::string& path, const std::string& input,
       if (got > 0) {
         (fd == out_fd ? result.out : result.err)
             .append(buffer, static_cast<std::size_t>(got));
+      }
+      if (got > 0 && fd == out_fd && options.watch_memory) {
+        // Read while the program still runs: its memory goes when it ends.
+        if (const long peak = PeakResident(child); peak > 0)
+          result.peak_resident = peak;
       }
       if (got <= 0) {
         close(fd);

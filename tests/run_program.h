@@ -29,11 +29,16 @@ struct RunOptions {
   // after each read; 0 reads as fast as it comes.
   std::size_t output_chunk = 0;
   std::size_t input_chunk = 0;  // feed input in chunks of this size; 0: whole
+  // Whether to note the program's peak resident memory as its output comes.
+  bool watch_memory = false;
 };
 
 struct RunResult {
   std::string out, err;
   int status = -1;  // exit status, or 128 + signal
+  // With watch_memory: the most memory the program ever had resident, in
+  // bytes, as last read (Linux's VmHWM) when output came; 0 if never read.
+  long peak_resident = 0;
 };
 
 // The program to test: from CIPHERS_BIN_DIR when it is set (the installed

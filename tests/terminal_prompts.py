@@ -2,6 +2,9 @@
 """Runs each program on a pseudo-terminal and checks that every prompt is
 on the screen before the program waits for its answer, and that it is
 still waiting when the answer comes (wheeldec's closing Enter included).
+Each dialogue runs twice: typed on the terminal, and with standard input a
+non-blocking pipe that gets each answer only once its prompt is on the
+screen, so that the program has to wait for input to become readable.
 
 Usage: terminal_prompts.py NAME=PATH ...  (NAME is shiftenc, cribscan or
 wheeldec). Exits 0 when every dialogue went as expected."""
@@ -58,36 +61,52 @@ def read_until(fd, want, seen):
     return seen
 
 
-def run(name, path):
+def run(name, path, piped_input):
     master, slave = os.openpty()
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.ONLCR  # oflag: keep CR LF as the program wrote it
     attrs[3] &= ~termios.ECHO  # lflag: answers are not echoed
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    child = subprocess.Popen(EMULATOR + [path], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+    if piped_input:
+        # Empty until an answer comes: every read meets EAGAIN first.
+        stdin, answers = os.pipe()
+        os.set_blocking(stdin, False)
+    else:
+        stdin, answers = slave, master
+    child = subprocess.Popen(EMULATOR + [path], stdin=stdin, stdout=slave, stderr=subprocess.PIPE,
                              env={"LC_ALL": "C.UTF-8"}, close_fds=True)
     os.close(slave)
-    seen = b""
-    for screen, answer in DIALOGUES[name]:
-        seen = read_until(master, screen, seen)
-        if answer is not None:
-            # The program must be waiting for the answer, not gone on or ended.
-            time.sleep(0.1)
-            if child.poll() is not None:
-                raise AssertionError("%s ended before reading %r, saw %r"
-                                     % (name, answer, seen))
-            os.write(master, answer)
-    status = child.wait(timeout=TIMEOUT)
-    # Whatever is still readable must add nothing.
-    while select.select([master], [], [], 0.2)[0]:
-        try:
-            rest = os.read(master, 4096)
-        except OSError:
-            break
-        if not rest:
-            break
-        seen += rest
-    os.close(master)
+    if piped_input:
+        os.close(stdin)
+    try:
+        seen = b""
+        for screen, answer in DIALOGUES[name]:
+            seen = read_until(master, screen, seen)
+            if answer is not None:
+                # The program must be waiting for the answer, not gone on or ended.
+                time.sleep(0.1)
+                if child.poll() is not None:
+                    raise AssertionError("%s ended before reading %r, saw %r"
+                                         % (name, answer, seen))
+                os.write(answers, answer)
+        status = child.wait(timeout=TIMEOUT)
+        # Whatever is still readable must add nothing.
+        while select.select([master], [], [], 0.2)[0]:
+            try:
+                rest = os.read(master, 4096)
+            except OSError:
+                break
+            if not rest:
+                break
+            seen += rest
+    finally:
+        # A program that stalled must not outlive the test.
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+        os.close(master)
+        if piped_input:
+            os.close(answers)
     expected = b"".join(screen for screen, _ in DIALOGUES[name])
     if seen != expected:
         raise AssertionError("%s wrote %r, expected %r" % (name, seen, expected))
@@ -98,8 +117,11 @@ def run(name, path):
 def main():
     for argument in sys.argv[1:]:
         name, path = argument.split("=", 1)
-        run(name, path)
+        run(name, path, piped_input=False)
         print("%s: prompts on the screen before each read" % name)
+        run(name, path, piped_input=True)
+        print("%s: each answer from a non-blocking pipe read once it came"
+              % name)
 
 
 if __name__ == "__main__":
