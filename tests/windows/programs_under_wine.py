@@ -133,10 +133,17 @@ def code_pages(r):
     through_page("wheeldec", "b\n\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8 and text\n\n\n",
                  "cp932", "ja_JP.UTF-8", r)
     # A lead byte cut by the end of the line decodes to U+FFFD, which 932
-    # lacks; wine reads a lead byte before a space as one character it
-    # lacks as well, and the space goes with it.
+    # lacks. Wine reads a lead byte and a space as U+30FB, the space gone
+    # with it; the key b shifts that to U+30FA, which 932 lacks.
     r.expect("cut and malformed pairs under 932", "wheeldec", b"b\nab\x93\nab\x81 cd\n\n\n",
              HEADS["wheeldec"] + b"za?\r\nza?bc\r\n\r\n", locale="ja_JP.UTF-8")
+    # Under the key a each code is written back as read: U+30FB as 81 45,
+    # as for a pair wine has no character for (FC 61), while a pair it has
+    # (F0 61, user-defined) comes back unchanged.
+    r.expect("malformed pairs under 932, key a", "wheeldec",
+             b"a\nx\x81 y\nx\xfcay\nx\xf0ay\n\n\n",
+             HEADS["wheeldec"] + b"x\x81\x45y\r\nx\x81\x45y\r\nx\xf0ay\r\n\r\n",
+             locale="ja_JP.UTF-8")
     # 1252 under the C locale: its own letters, and the codes the shift
     # gives that it lacks.
     through_page("wheeldec", "b\nCaf\u00e9 na\u00efve \u0160\u0178\n\n\n", "cp1252", "C.UTF-8", r)
