@@ -32,7 +32,7 @@ class Runner:
         self.emulator = emulator
         self.programs = programs
         self.locales = locales
-        self.passed = self.failed = 0
+        self.passed = self.failed = self.warned = 0
 
     def environment(self, locale):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": locale}
@@ -55,10 +55,31 @@ class Runner:
         self.failed += 1
         print("FAIL %s\n  got  %r\n  want %r" % (what, got[:400], want[:400]))
 
+    def check_run(self, what, run, want):
+        """Checks run(), a (stdout, stderr, status), against want. A run that
+        wrote nothing anywhere and ended with status 1 where output was due
+        has been seen, rarely and only under load, and is taken for wine
+        failing to start the program: it is rerun once, and a pass then is
+        still reported."""
+        got = run()
+        if got != want and got == (b"", b"", 1) and want[0]:
+            again = run()
+            if again == want:
+                self.warned += 1
+                print("WARNING %s: empty output, empty standard error, status 1; "
+                      "passed when rerun (suspected wine start-up failure)" % what)
+            elif again == got:
+                print("FAIL %s: empty output, empty standard error, status 1, "
+                      "twice (suspected wine start-up failure, or the program "
+                      "failing silently)" % what)
+            got = again
+        self.check(what, got, want)
+
     def expect(self, what, name, data, out, err=b"", status=0, locale="C.UTF-8"):
-        result = self.run(name, data, locale)
-        self.check(what, (result.stdout, result.stderr, result.returncode),
-                   (out, err, status))
+        def run():
+            result = self.run(name, data, locale)
+            return (result.stdout, result.stderr, result.returncode)
+        self.check_run(what, run, (out, err, status))
 
 
 def model(name, data):
@@ -86,26 +107,30 @@ def failing_console(r):
     # A reader that leaves early: Windows gives ERROR_NO_DATA (232); wine
     # gives ERROR_PIPE_NOT_CONNECTED (233).
     data = b"lemon\n" + b"a" * 1000000 + b"\n"
-    child = subprocess.Popen(r.emulator + [r.programs["shiftenc"]],
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, env=r.environment("C.UTF-8"))
 
-    def feed():
-        try:
-            child.stdin.write(data)
-            child.stdin.close()
-        except BrokenPipeError:
-            pass
+    def run():
+        child = subprocess.Popen(r.emulator + [r.programs["shiftenc"]],
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, env=r.environment("C.UTF-8"))
 
-    feeder = threading.Thread(target=feed)
-    feeder.start()
-    head = child.stdout.read(100)
-    child.stdout.close()
-    err = child.stderr.read()
-    status = child.wait(timeout=120)
-    feeder.join()
-    r.check("a reader that leaves early", (head[:48], err, status),
-            (HEADS["shiftenc"][:48], b"shiftenc: EInOutError: I/O error 233\n", 1))
+        def feed():
+            try:
+                child.stdin.write(data)
+                child.stdin.close()
+            except BrokenPipeError:
+                pass
+
+        feeder = threading.Thread(target=feed)
+        feeder.start()
+        head = child.stdout.read(100)
+        child.stdout.close()
+        err = child.stderr.read()
+        status = child.wait(timeout=120)
+        feeder.join()
+        return (head[:48], err, status)
+
+    r.check_run("a reader that leaves early", run,
+                (HEADS["shiftenc"][:48], b"shiftenc: EInOutError: I/O error 233\n", 1))
     # A full disk: ERROR_DISK_FULL, 112, on Windows and under wine.
     with open("/dev/full", "wb") as full:
         result = r.run("shiftenc", b"lemon\nabc\n", stdout=full)
@@ -133,10 +158,17 @@ def code_pages(r):
     through_page("wheeldec", "b\n\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8 and text\n\n\n",
                  "cp932", "ja_JP.UTF-8", r)
     # A lead byte cut by the end of the line decodes to U+FFFD, which 932
-    # lacks; wine reads a lead byte before a space as one character it
-    # lacks as well, and the space goes with it.
+    # lacks. Wine reads a lead byte and a space as U+30FB, the space gone
+    # with it; the key b shifts that to U+30FA, which 932 lacks.
     r.expect("cut and malformed pairs under 932", "wheeldec", b"b\nab\x93\nab\x81 cd\n\n\n",
              HEADS["wheeldec"] + b"za?\r\nza?bc\r\n\r\n", locale="ja_JP.UTF-8")
+    # Under the key a each code is written back as read: U+30FB as 81 45,
+    # as for a pair wine has no character for (FC 61), while a pair it has
+    # (F0 61, user-defined) comes back unchanged.
+    r.expect("malformed pairs under 932, key a", "wheeldec",
+             b"a\nx\x81 y\nx\xfcay\nx\xf0ay\n\n\n",
+             HEADS["wheeldec"] + b"x\x81\x45y\r\nx\x81\x45y\r\nx\xf0ay\r\n\r\n",
+             locale="ja_JP.UTF-8")
     # 1252 under the C locale: its own letters, and the codes the shift
     # gives that it lacks.
     through_page("wheeldec", "b\nCaf\u00e9 na\u00efve \u0160\u0178\n\n\n", "cp1252", "C.UTF-8", r)
@@ -163,7 +195,7 @@ def main():
         dialogues(r)
         failing_console(r)
         code_pages(r)
-    print("%d passed, %d failed" % (r.passed, r.failed))
+    print("%d passed (%d only when rerun), %d failed" % (r.passed, r.warned, r.failed))
     return 1 if r.failed else 0
 
 
