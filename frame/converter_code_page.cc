@@ -55,28 +55,54 @@ void AppendPoints(const unsigned char* points, std::size_t size,
   }
 }
 
-// What `bytes` decode to alone, from the start state to the end, or
-// nothing when they are no whole sequence; `rejected` tells whether the
-// converter found them undefined rather than unfinished.
-std::optional<std::vector<std::uint32_t>> DecodeAlone(
-    iconv_t decoder, std::string bytes, bool* rejected = nullptr) {
+// How the converter reads some bytes alone, from its start state to the
+// end of a line.
+struct Reading {
+  enum Outcome { kWhole, kUnfinished, kRejected } outcome;
+  std::vector<std::uint32_t> points;  // what they read as, when whole
+  bool held;  // some came only at the end, held back for what might follow
+
+  bool IsOne(std::uint32_t point) const {
+    return outcome == kWhole && points.size() == 1 && points[0] == point;
+  }
+};
+
+Reading ReadAlone(iconv_t decoder, std::string bytes) {
   unsigned char points[64];
   char* in = bytes.data();
   std::size_t in_left = bytes.size();
   char* o = reinterpret_cast<char*>(points);
   std::size_t o_left = sizeof points;
-  const bool whole = iconv(decoder, &in, &in_left, &o, &o_left) != kFailed &&
-                     iconv(decoder, nullptr, nullptr, &o, &o_left) != kFailed;
-  const int error = errno;
+  Reading reading{Reading::kWhole, {}, false};
+  if (iconv(decoder, &in, &in_left, &o, &o_left) == kFailed)
+    reading.outcome =
+        errno == EILSEQ ? Reading::kRejected : Reading::kUnfinished;
+  const std::size_t given = sizeof points - o_left;
+  if (iconv(decoder, nullptr, nullptr, &o, &o_left) == kFailed)
+    reading.outcome = Reading::kUnfinished;
   iconv(decoder, nullptr, nullptr, nullptr, nullptr);
-  if (rejected != nullptr)
-    *rejected = !whole && error == EILSEQ;
-  if (!whole)
-    return std::nullopt;
-  std::vector<std::uint32_t> decoded;
-  for (std::size_t i = 0; i + 4 <= sizeof points - o_left; i += 4)
-    decoded.push_back(GetPoint(points + i));
-  return decoded;
+  const std::size_t ended = sizeof points - o_left;
+  reading.held = ended > given;
+  if (reading.outcome == Reading::kWhole) {
+    for (std::size_t i = 0; i + 4 <= ended; i += 4)
+      reading.points.push_back(GetPoint(points + i));
+  }
+  return reading;
+}
+
+std::array<Reading, 256> ReadEachByte(iconv_t decoder) {
+  std::array<Reading, 256> readings;
+  for (unsigned b = 0; b < 256; ++b)
+    readings[b] = ReadAlone(decoder, std::string(1, static_cast<char>(b)));
+  return readings;
+}
+
+// The most code points one byte reads as (TSCII's up to four).
+std::size_t MostPointsPerByte(const std::array<Reading, 256>& bytes) {
+  std::size_t most = 1;
+  for (const Reading& reading : bytes)
+    most = std::max(most, reading.points.size());
+  return most;
 }
 
 // The bytes `point` encodes to alone, ended; nothing when the codeset
@@ -102,18 +128,6 @@ std::optional<std::string> EncodeAlone(iconv_t encoder, std::uint32_t point) {
 // stands alone is read as its own code and that code written as the byte,
 // as in every other code page. The codes the converter gave for those bytes
 // then need other bytes, where the codeset has some, or are written as '?'.
-// The most code points one byte decodes to alone (TSCII's give up to four).
-std::size_t MostPointsPerByte(iconv_t decoder) {
-  std::size_t most = 1;
-  for (unsigned b = 0; b < 256; ++b) {
-    const auto decoded =
-        DecodeAlone(decoder, std::string(1, static_cast<char>(b)));
-    if (decoded)
-      most = std::max(most, decoded->size());
-  }
-  return most;
-}
-
 struct AsciiMending {
   std::bitset<128> own_bytes;  // read as their own codes, not converted
   std::bitset<128> own_codes;  // written as their own bytes
@@ -123,21 +137,18 @@ struct AsciiMending {
   bool Needed() const { return own_bytes.any() || own_codes.any(); }
 };
 
-AsciiMending FindAsciiMending(iconv_t decoder, iconv_t encoder) {
+AsciiMending FindAsciiMending(const std::array<Reading, 256>& bytes,
+                              iconv_t decoder, iconv_t encoder) {
   AsciiMending mending;
   std::vector<CharCode> lost;
   for (unsigned b = 0; b < 128; ++b) {
     // A byte that starts a longer sequence, or a shift, is left to the
     // converter; one it reads as another code, or rejects, is not.
-    bool rejected = false;
-    const auto decoded =
-        DecodeAlone(decoder, std::string(1, static_cast<char>(b)), &rejected);
-    if (rejected) {
+    const Reading& reading = bytes[b];
+    if (reading.outcome != Reading::kUnfinished && !reading.IsOne(b)) {
       mending.own_bytes.set(b);
-    } else if (decoded && !(decoded->size() == 1 && (*decoded)[0] == b)) {
-      mending.own_bytes.set(b);
-      if (decoded->size() == 1 && (*decoded)[0] < 0x10000)
-        lost.push_back(static_cast<CharCode>((*decoded)[0]));
+      if (reading.points.size() == 1 && reading.points[0] < 0x10000)
+        lost.push_back(static_cast<CharCode>(reading.points[0]));
     }
     const auto encoded = EncodeAlone(encoder, b);
     if (!encoded || *encoded != std::string(1, static_cast<char>(b)))
@@ -145,13 +156,12 @@ AsciiMending FindAsciiMending(iconv_t decoder, iconv_t encoder) {
   }
   // A lost code may still be written as a letter and a combining mark that
   // the converter reads back as it (TCVN5712-1's U + acute for U+00DA).
-  std::vector<std::string> marks;
+  std::vector<char> marks;
   for (unsigned b = 128; b < 256 && !lost.empty(); ++b) {
-    const std::string byte(1, static_cast<char>(b));
-    const auto decoded = DecodeAlone(decoder, byte);
-    if (decoded && decoded->size() == 1 && (*decoded)[0] >= 0x300 &&
-        (*decoded)[0] <= 0x36F)
-      marks.push_back(byte);
+    const Reading& reading = bytes[b];
+    if (reading.outcome == Reading::kWhole && reading.points.size() == 1 &&
+        reading.points[0] >= 0x300 && reading.points[0] <= 0x36F)
+      marks.push_back(static_cast<char>(b));
   }
   for (const CharCode code : lost) {
     const auto encoded = EncodeAlone(encoder, code);
@@ -163,10 +173,9 @@ AsciiMending FindAsciiMending(iconv_t decoder, iconv_t encoder) {
     for (unsigned base = 0; base < 256 && written == "?"; ++base) {
       if (base < 128 && mending.own_bytes[base])
         continue;
-      for (const std::string& mark : marks) {
-        const std::string pair = static_cast<char>(base) + mark;
-        const auto decoded = DecodeAlone(decoder, pair);
-        if (decoded && decoded->size() == 1 && (*decoded)[0] == code) {
+      for (const char mark : marks) {
+        const std::string pair = {static_cast<char>(base), mark};
+        if (ReadAlone(decoder, pair).IsOne(code)) {
           written = pair;
           break;
         }
@@ -181,12 +190,13 @@ AsciiMending FindAsciiMending(iconv_t decoder, iconv_t encoder) {
 // being encoded; iconv takes them by value, so the page's methods stay const.
 class ConverterCodePage final : public CodePage {
  public:
-  ConverterCodePage(iconv_t decoder, iconv_t encoder)
+  ConverterCodePage(iconv_t decoder, iconv_t encoder,
+                    const std::array<Reading, 256>& bytes)
       : decoder_(decoder),
         encoder_(encoder),
-        mending_(FindAsciiMending(decoder, encoder)),
+        mending_(FindAsciiMending(bytes, decoder, encoder)),
         mended_(mending_.Needed()),
-        slice_bytes_((kBatch - 2) / MostPointsPerByte(decoder)) {
+        slice_bytes_((kBatch - 2) / MostPointsPerByte(bytes)) {
     for (unsigned c = 0; c < 128; ++c)
       own_written_[c] = mending_.own_codes[c];
     for (const auto& moved : mending_.moved)
@@ -297,14 +307,11 @@ class ConverterCodePage final : public CodePage {
           bytes = moved.second;
       }
     }
-    char* const o_start = o;
-    const std::size_t o_left_start = o_left;
+    // Without room to end the state nothing changes; once it is ended, its
+    // bytes stay written and the code's follow in the next call.
     if (iconv(encoder_, nullptr, nullptr, &o, &o_left) == kFailed ||
-        o_left < bytes.size()) {
-      o = o_start;  // the state is ended again on the next call
-      o_left = o_left_start;
+        o_left < bytes.size())
       return false;
-    }
     std::copy(bytes.begin(), bytes.end(), o);
     o += bytes.size();
     o_left -= bytes.size();
@@ -414,34 +421,23 @@ std::unique_ptr<CodePage> MakeConverterCodePage(const char* codeset) {
     iconv_close(decoder);
     return nullptr;
   }
-  return std::make_unique<ConverterCodePage>(decoder, encoder);
+  return std::make_unique<ConverterCodePage>(decoder, encoder,
+                                             ReadEachByte(decoder));
 }
 
 bool ReadsEachByteAsOneCode(const char* codeset) {
   const iconv_t decoder = iconv_open(kPoints, codeset);
   if (decoder == kNoConverter)
     return true;
+  // A byte that starts a longer sequence (ISO 6937's accents), reads as
+  // several codes (TSCII), or is held back to see what follows (CP1258's
+  // letters, which a table would lose) needs the converter.
   bool one_each = true;
   for (unsigned b = 128; b < 256 && one_each; ++b) {
-    char byte = static_cast<char>(b);
-    char* in = &byte;
-    std::size_t in_left = 1;
-    unsigned char points[64];
-    char* o = reinterpret_cast<char*>(points);
-    std::size_t o_left = sizeof points;
-    const bool failed = iconv(decoder, &in, &in_left, &o, &o_left) == kFailed;
-    const int error = errno;
-    const std::size_t given = sizeof points - o_left;
-    iconv(decoder, nullptr, nullptr, &o, &o_left);
-    iconv(decoder, nullptr, nullptr, nullptr, nullptr);
-    const std::size_t ended = sizeof points - o_left;
-    // A byte that starts a longer sequence (ISO 6937's accents), gives
-    // several codes, or is held back to see what follows (CP1258's letters,
-    // which a table would lose) needs the converter.
-    if (failed)
-      one_each = error != EINVAL;
-    else
-      one_each = ended <= 4 && given == ended;
+    const Reading reading =
+        ReadAlone(decoder, std::string(1, static_cast<char>(b)));
+    one_each = reading.outcome != Reading::kUnfinished &&
+               reading.points.size() <= 1 && !reading.held;
   }
   iconv_close(decoder);
   return one_each;

@@ -123,10 +123,14 @@ TEST(ConverterCodePageTest, DecodingInPiecesMatchesDecodingWhole) {
 
 TEST(ConverterCodePageTest, EncodingInAnyRoomMatchesEncodingWhole) {
   std::mt19937 random(9);
+  // With codes that a mended page writes itself, after ending the
+  // converter's state: a backslash, ESC, U+00DA, U+00A5.
   const CharCode alphabet[] = {u'a',   0x3042, 0x304B, 0x309A, 0x00CA,
-                               0x0304, 0xFFF0, 0xD836, 0xDC00, 0x00E1};
-  for (const char* codeset : {"EUC-JISX0213", "SHIFT_JISX0213", "BIG5-HKSCS",
-                              "GB18030", "ISO-2022-JP"}) {
+                               0x0304, 0xFFF0, 0xD836, 0xDC00, 0x00E1,
+                               u'\\',  0x001B, 0x00DA, 0x00A5};
+  for (const char* codeset :
+       {"EUC-JISX0213", "SHIFT_JISX0213", "BIG5-HKSCS", "GB18030",
+        "ISO-2022-JP", "TCVN5712-1", "JOHAB"}) {
     SCOPED_TRACE(codeset);
     const auto page = PageOf(codeset);
     ASSERT_NE(page, nullptr);
@@ -218,6 +222,21 @@ TEST(ConverterCodePageTest, MendedBytesInTheirSurroundings) {
   ASSERT_NE(shift_jis, nullptr);
   EXPECT_EQ(Encode(*shift_jis, u"\u00A5\u203E"), "??")
       << "the codes of 5C and 7E have no bytes left";
+}
+
+// A mended code after a character the converter holds back: ending the
+// state writes the held one, wherever the room runs out.
+TEST(ConverterCodePageTest, MendedCodeAfterAHeldCharacterInAnyRoom) {
+  const auto page = PageOf("SHIFT_JISX0213");
+  ASSERT_NE(page, nullptr);
+  for (std::size_t pad = 0; pad < 40; ++pad) {
+    TextLine text(pad, u'x');
+    text += u"\u304B\u00A5";  // U+00A5 lost its byte 5C
+    const std::string want = std::string(pad, 'x') + "\x82\xA9?";
+    for (std::size_t room = CodePage::kMaxBytesPerCode;
+         room < CodePage::kMaxBytesPerCode + 8; ++room)
+      ASSERT_EQ(Encode(*page, text, room), want) << pad << " in " << room;
+  }
 }
 
 TEST(ConverterCodePageTest, TablesStandForCodesetsOfOneCodePerByte) {
