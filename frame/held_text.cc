@@ -111,8 +111,11 @@ bool HeldText::Parts::Next(TextLine& part) {
     }
   } else {
     // A line at a time, each ended apart as ReadLine ends it; a long one in
-    // parts, the page carrying its state from one to the next.
-    const std::size_t line_break = left.find('\n');
+    // parts, the page carrying its state from one to the next. The break is
+    // looked for only as far as a part and its CR LF reach: the rest of a
+    // long line is looked at again for each of its parts.
+    const std::size_t line_break =
+        left.substr(0, kPartBytes + 2).find('\n');
     const bool broken = line_break != std::string_view::npos;
     const std::size_t line_size = broken ? line_break - 1 : left.size();
     if (line_size <= kPartBytes) {
