@@ -67,6 +67,19 @@ TEST(AnsiCodePageTest, DoubleBytePageNeverCutsACharacter) {
   EXPECT_EQ(Encode(*page, u"a\u65E5\u672C\uFF71"), "a" + nihon + "\xB1");
 }
 
+// The system converts at most 1 MiB a call; a character across that point
+// goes whole into the next call.
+TEST(AnsiCodePageTest, DoubleBytePageKeepsACharacterAcrossOneCall) {
+  const auto page = MakeAnsiCodePage(932);
+  for (const std::size_t before :
+       {(std::size_t{1} << 20) - 1, std::size_t{1} << 20}) {
+    SCOPED_TRACE(before);
+    TextLine want(before, u'x');
+    want += u"\u65E5y";
+    EXPECT_EQ(Decode(*page, std::string(before, 'x') + "\x93\xFAy"), want);
+  }
+}
+
 TEST(AnsiCodePageTest, DoubleBytePageWritesOnlyWhatReadsBack) {
   const auto page = MakeAnsiCodePage(932);
   // Written by best fit alone (as the full-width cent and minus), a code

@@ -172,6 +172,13 @@ def code_pages(r):
     # 1252 under the C locale: its own letters, and the codes the shift
     # gives that it lacks.
     through_page("wheeldec", "b\nCaf\u00e9 na\u00efve \u0160\u0178\n\n\n", "cp1252", "C.UTF-8", r)
+    # Bytes and codes below 128 map to each other one to one in every page.
+    ascii = bytes(b for b in range(1, 128) if b not in (0x0A, 0x0D, 0x1A))
+    for locale in ("C.UTF-8", "cs_CZ.UTF-8", "ja_JP.UTF-8"):
+        r.expect("bytes below 128 under " + locale, "wheeldec", b"a\n" + ascii + b"\n\n\n",
+                 HEADS["wheeldec"] + ascii + b"\r\n\r\n", locale=locale)
+        r.expect("byte 00 shifted under " + locale, "shiftenc", b"b\n\x00\n",
+                 HEADS["shiftenc"] + b"\x01\r\n", locale=locale)
 
 
 def make_locales(folder):
