@@ -9,8 +9,8 @@
 namespace cribscan {
 namespace {
 
-// Numbers and key lengths are written in full, however long the lines.
-std::int64_t Number(std::size_t value) {
+// Key lengths are written in full, however long the word.
+std::int64_t Length(std::size_t value) {
   return static_cast<std::int64_t>(value);
 }
 
@@ -28,12 +28,12 @@ void Dialogue() {
   // their periods, so that the long list is read only once. The full-length
   // ones come first, so the kept list is the start of the candidate list,
   // with the same numbers.
-  const std::int64_t word_length = Number(word.size());
+  const std::int64_t word_length = Length(word.size());
   PeriodTable periods(candidates, word_length - 1, candidates.Count());
   frame::WriteLine(u"Mozne klice:");
   std::size_t v = 0;
   for (const frame::TextView candidate : candidates) {
-    frame::WriteLine(Number(v), u": ", candidate);
+    WriteNumbered(v, candidate);
     if (candidate.size() == word.size())
       periods.Add(candidate);
     ++v;
@@ -41,9 +41,7 @@ void Dialogue() {
   frame::WriteLine(u"Mozne realne klice:");
   for (std::int64_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
-    periods.ForEachWithPeriod(n, [](std::size_t k, frame::TextView entry) {
-      frame::WriteLine(Number(k), u": ", entry);
-    });
+    periods.ForEachWithPeriod(n, WriteNumbered);
   }
 }
 

@@ -4,7 +4,19 @@
 #ifndef CRIBSCAN_DIALOGUE_H_
 #define CRIBSCAN_DIALOGUE_H_
 
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/console.h"
+
 namespace cribscan {
+
+// One numbered line of the report: the number in full, however long the
+// lines were, then ": " and the entry. Inline: the report writes one for
+// every ciphertext position.
+inline void WriteNumbered(std::size_t number, frame::TextView entry) {
+  frame::WriteLine(static_cast<std::int64_t>(number), u": ", entry);
+}
 
 // Asks for the word and the ciphertext, lists every key candidate with its
 // number, then under each key length from 2 to one less than the word's

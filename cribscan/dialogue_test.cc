@@ -1,0 +1,28 @@
+#include "cribscan/dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "frame/scripted_host.h"
+
+namespace frame {
+namespace {
+
+// The report's numbers past 32 bits, as a ciphertext of more than 2^31
+// codes would give them, without one.
+TEST_F(ConsoleTest, ReportNumbersPast32BitsAreWrittenInFull) {
+  cribscan::WriteNumbered(2147483647, u"ab");
+  cribscan::WriteNumbered(2147483648, u"ab");
+  cribscan::WriteNumbered(std::size_t{0xFFFFFFFF}, u"");
+  if constexpr (sizeof(std::size_t) > 4)
+    cribscan::WriteNumbered(std::size_t{1} << 32 | 5, u"q");
+  CloseConsole();
+  std::string want = "2147483647: ab\r\n2147483648: ab\r\n4294967295: \r\n";
+  if constexpr (sizeof(std::size_t) > 4)
+    want += "4294967301: q\r\n";
+  EXPECT_EQ(host_.Written(), want);
+}
+
+}  // namespace
+}  // namespace frame
