@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/ascii_runs.h"
 #include "frame/errors.h"
+#include "frame/line_copy.h"
 
 namespace frame {
 namespace {
@@ -18,7 +20,8 @@ struct InputState {
   bool open = false;
   int failure = 0;  // 0: nothing has failed
   std::size_t pos = 0, end = 0;
-  // Past the end, room for a vector load from any byte of the input.
+  // Past the end, room for a vector load from any byte of the input, as
+  // CopyLines needs.
   char bytes[kInputBufferSize + 16];
 };
 
@@ -184,6 +187,63 @@ void ReadLineOnto(Line& line) {
   }
 }
 
+// Puts CR LF, the line break of lines read together, at `out`.
+void PutCrLf(char* out) {
+  out[0] = kCr;
+  out[1] = kLf;
+}
+
+// Appends a line's bytes and CR LF.
+void AppendLineWithBreak(BlockArray<char>& bytes, std::string_view line) {
+  char* out = bytes.AppendUninitialized(line.size() + 2);
+  std::memcpy(out, line.data(), line.size());
+  PutCrLf(out + line.size());
+}
+
+// Copies the whole lines of `plain`, where a line starts and no CR or end
+// mark stands, each with CR LF for its LF; returns the bytes taken and
+// whether it met the empty line.
+CopiedLines CopyPlainLines(BlockArray<char>& bytes, std::string_view plain) {
+  const CopiedLines copied =
+      CopyLines(plain.data(), plain.size(), bytes.Room(2 * plain.size() + 16));
+  bytes.SetSize(bytes.size() + copied.written);
+  return copied;
+}
+
+// Takes the lines already delivered whole and ended by LF or CR LF, the
+// common case, straight from the input buffer, each with CR LF; true when
+// it took the empty line.
+bool TakeDeliveredLines(BlockArray<char>& bytes) {
+  const std::string_view delivered(input.bytes + input.pos,
+                                   input.end - input.pos);
+  std::size_t taken = 0;
+  bool empty_line = false;
+  for (;;) {
+    // Up to the next CR or end mark, only LF ends a line.
+    const std::string_view left = delivered.substr(taken);
+    const std::size_t plain =
+        FindAny(left.data(), left.size(), kCr, kEndMark, kEndMark);
+    const CopiedLines copied = CopyPlainLines(bytes, left.substr(0, plain));
+    taken += copied.taken;
+    empty_line = copied.empty_line;
+    if (empty_line)
+      break;
+    // A CR LF right after the lines taken ends one more.
+    if (left.size() - plain < 2 || left[plain] != kCr || left[plain + 1] != kLf)
+      break;
+    const std::string_view line =
+        left.substr(copied.taken, plain - copied.taken);
+    empty_line = line.empty();
+    if (!empty_line)
+      AppendLineWithBreak(bytes, line);
+    taken += line.size() + 2;
+    if (empty_line)
+      break;
+  }
+  input.pos += taken;
+  return empty_line;
+}
+
 }  // namespace
 
 TextLine ReadLine() {
@@ -202,6 +262,19 @@ void ReadLineBytesInto(BlockArray<char>& bytes) {
   ReadLineOnto(line);
 }
 
+void ReadLinesUntilEmptyInto(BlockArray<char>& bytes) {
+  for (;;) {
+    if (TakeDeliveredLines(bytes))
+      return;
+    // A line that needs the general rules, or more input.
+    const std::size_t before = bytes.size();
+    ReadLineBytesInto(bytes);
+    if (bytes.size() == before)
+      return;
+    PutCrLf(bytes.AppendUninitialized(2));
+  }
+}
+
 namespace internal {
 
 void InstallInput(Host& host, const CodePage& code_page) {
@@ -210,14 +283,6 @@ void InstallInput(Host& host, const CodePage& code_page) {
   input.open = false;
   input.failure = 0;
   input.pos = input.end = 0;
-}
-
-std::string_view DeliveredInput() {
-  return {input.bytes + input.pos, input.end - input.pos};
-}
-
-void TakeDelivered(std::size_t size) {
-  input.pos += size;
 }
 
 }  // namespace internal

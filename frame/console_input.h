@@ -4,9 +4,6 @@
 #ifndef FRAME_CONSOLE_INPUT_H_
 #define FRAME_CONSOLE_INPUT_H_
 
-#include <cstddef>
-#include <string_view>
-
 #include "frame/code_page.h"
 #include "frame/host.h"
 #include "frame/large_blocks.h"
@@ -30,19 +27,16 @@ void ReadLineInto(TextLine& text);
 // gives the line's codes. On a failure `bytes` is left as it was.
 void ReadLineBytesInto(BlockArray<char>& bytes);
 
+// Reads lines as ReadLine does, up to the first empty one or the end of
+// input, and appends the bytes of each but that one to `bytes`, each line
+// followed by CR LF. On a failure the lines before the one that failed
+// stay appended; raises what ReadLine raises.
+void ReadLinesUntilEmptyInto(BlockArray<char>& bytes);
+
 namespace internal {
 
 // Puts the input in its start-up state: closed, nothing read.
 void InstallInput(Host& host, const CodePage& code_page);
-
-// The bytes read from the host and not yet taken by a line: the start of
-// the input still to come. At least 16 bytes past its end stay readable,
-// for a vector load.
-std::string_view DeliveredInput();
-
-// Takes the first `size` bytes of DeliveredInput, as lines already dealt
-// with by the caller.
-void TakeDelivered(std::size_t size);
 
 }  // namespace internal
 }  // namespace frame

@@ -127,6 +127,65 @@ TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
             kHostErrors.read_fault_code);
 }
 
+TEST_F(ConsoleTest, LinesUntilEmptyAreWhatReadLineReadsAcrossDeliveries) {
+  // Random input rich in line breaks, lone CRs and end marks, delivered in
+  // random pieces: the lines read together, and the line read after them,
+  // are those a ReadLine loop gets.
+  std::mt19937 random(5);
+  const char* const pieces[] = {
+      "a",  "bc",   "\n",       "\r\n",
+      "\r", "\x1A", "\xC5\xA1", "0123456789abcdefghij"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    for (std::size_t k = random() % 40; k > 0; --k)
+      input += pieces[random() % std::size(pieces)];
+    std::vector<std::variant<std::string, int>> deliveries;
+    for (std::size_t at = 0; at < input.size();) {
+      const std::size_t size = round % 2 == 0 ? input.size() : 1 + random() % 9;
+      deliveries.emplace_back(input.substr(at, size));
+      at += size;
+    }
+    SCOPED_TRACE(testing::Message()
+                 << round << ": " << testing::PrintToString(input));
+
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign(deliveries.begin(), deliveries.end());
+    std::string want;
+    for (;;) {
+      BlockArray<char> line;
+      ReadLineBytesInto(line);
+      if (line.size() == 0)
+        break;
+      want.append(line.data(), line.size()).append("\r\n");
+    }
+    const TextLine want_next = ReadLine();
+
+    InstallConsole(host_, *code_page_);
+    host_.reads.assign(deliveries.begin(), deliveries.end());
+    BlockArray<char> lines;
+    ReadLinesUntilEmptyInto(lines);
+    ASSERT_EQ(std::string_view(lines.data(), lines.size()), want);
+    ASSERT_EQ(ReadLine(), want_next);
+  }
+}
+
+TEST_F(ConsoleTest, ReadLinesUntilEmptyIntoKeepsTheLinesBeforeAFailure) {
+  host_.reads.assign(
+      {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
+  EXPECT_EQ(IoErrorOf([] {
+              BlockArray<char> partial;
+              *partial.AppendUninitialized(1) = 'k';
+              try {
+                ReadLinesUntilEmptyInto(partial);
+              } catch (const EInOutError&) {
+                EXPECT_EQ(std::string_view(partial.data(), partial.size()),
+                          "kab\r\ncd\r\n");
+                throw;
+              }
+            }),
+            kHostErrors.read_fault_code);
+}
+
 TEST_F(ConsoleTest, ClosedPipeWhileReadingIsTheEndOfInput) {
   for (int e : kHostErrors.input_ends) {
     InstallConsole(host_, *code_page_);

@@ -4,10 +4,7 @@
 
 #include <array>
 #include <memory>
-#include <random>
 #include <string>
-#include <variant>
-#include <vector>
 
 #include "frame/code_page.h"
 #include "frame/console.h"
@@ -16,7 +13,6 @@
 #else
 #include "frame/converter_code_page.h"
 #endif
-#include "frame/scripted_host.h"
 #include "frame/string_host.h"
 
 namespace frame {
@@ -147,48 +143,6 @@ TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
     for (HeldText::Parts parts(text, *page); parts.Next(part);)
       got += part;
     EXPECT_EQ(got, want);
-  }
-}
-
-TEST_F(ConsoleTest, HeldLinesAreWhatReadLineReadsAcrossDeliveries) {
-  // Random input rich in line breaks, lone CRs and end marks, delivered in
-  // random pieces: the held lines, and the line read after them, are those
-  // a ReadLine loop gets.
-  std::mt19937 random(5);
-  const char* const pieces[] = {
-      "a",  "bc",   "\n",       "\r\n",
-      "\r", "\x1A", "\xC5\xA1", "0123456789abcdefghij"};
-  for (int round = 0; round < 2000; ++round) {
-    std::string input;
-    for (std::size_t k = random() % 40; k > 0; --k)
-      input += pieces[random() % std::size(pieces)];
-    std::vector<std::variant<std::string, int>> deliveries;
-    for (std::size_t at = 0; at < input.size();) {
-      const std::size_t size = round % 2 == 0 ? input.size() : 1 + random() % 9;
-      deliveries.emplace_back(input.substr(at, size));
-      at += size;
-    }
-    SCOPED_TRACE(testing::Message()
-                 << round << ": " << testing::PrintToString(input));
-
-    InstallConsole(host_, *code_page_);
-    host_.reads.assign(deliveries.begin(), deliveries.end());
-    std::string want;
-    for (;;) {
-      BlockArray<char> line;
-      ReadLineBytesInto(line);
-      if (line.size() == 0)
-        break;
-      want.append(line.data(), line.size()).append("\r\n");
-    }
-    const TextLine want_next = ReadLine();
-
-    InstallConsole(host_, *code_page_);
-    host_.reads.assign(deliveries.begin(), deliveries.end());
-    HeldText held;
-    held.HoldUntilEmptyLine();
-    ASSERT_EQ(held.Bytes(), want);
-    ASSERT_EQ(ReadLine(), want_next);
   }
 }
 
