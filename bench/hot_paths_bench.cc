@@ -11,9 +11,9 @@
 #include "cribscan/screening.h"
 #include "frame/code_page.h"
 #include "frame/console.h"
-#include "frame/string_host.h"
 #include "frame/text.h"
 #include "shiftenc/vigenere.h"
+#include "testing/string_host.h"
 #include "wheeldec/decrypt.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #else
 #include "frame/converter_code_page.h"
 #endif
-#include "frame/scripted_host.h"
-#include "frame/string_host.h"
+#include "testing/scripted_host.h"
+#include "testing/string_host.h"
 
 namespace frame {
 namespace {

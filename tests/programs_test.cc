@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/private_locales.h"
-#include "tests/run_program.h"
+#include "testing/private_locales.h"
+#include "testing/run_program.h"
 
 namespace tests {
 namespace {

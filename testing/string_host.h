@@ -1,8 +1,8 @@
 // A host for tests and benchmarks: standard input is a string, served in
 // deliveries of at most a set size, and output is swallowed.
 
-#ifndef FRAME_STRING_HOST_H_
-#define FRAME_STRING_HOST_H_
+#ifndef TESTING_STRING_HOST_H_
+#define TESTING_STRING_HOST_H_
 
 #include <algorithm>
 #include <string>
@@ -42,4 +42,4 @@ class StringHost : public Host {
 
 }  // namespace frame
 
-#endif  // FRAME_STRING_HOST_H_
+#endif  // TESTING_STRING_HOST_H_
