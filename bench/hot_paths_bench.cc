@@ -11,9 +11,9 @@
 #include "cribscan/screening.h"
 #include "frame/code_page.h"
 #include "frame/console.h"
-#include "frame/string_host.h"
 #include "frame/text.h"
 #include "shiftenc/vigenere.h"
+#include "testing/string_host.h"
 #include "wheeldec/decrypt.h"
 
 namespace {
@@ -156,7 +156,8 @@ void ReadLine(benchmark::State& state) {
   std::replace(input.begin(), input.end(), '\n', ' ');
   for (std::size_t i = line_length; i < input.size(); i += line_length + 1)
     input[i] = '\n';
-  frame::StringHost host(input, 1 << 16, true);
+  frame::StringHost host(
+      input, frame::StringHost::Delivery::InPiecesOf(1 << 16), true);
   const auto page = frame::MakeUtf8CodePage();
   frame::InstallConsole(host, *page);
   std::size_t bytes = 0;

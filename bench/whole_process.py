@@ -21,6 +21,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import reference_model  # noqa: E402
+
 MIB = 1 << 20
 LETTERS = b"abcdefghijklmnopqrstuvwxyz"
 
@@ -33,13 +36,11 @@ def text_words(rng, count):
     return words
 
 
-def vigenere_table(shift):
-    """Byte table of the encryptor for codes 32 to 126 under a letter shift."""
+def vigenere_table(key_code):
+    """Byte table of the encryptor for codes 32 to 126 under a key letter."""
     table = bytearray(range(256))
     for c in range(32, 127):
-        lower = c + 32 if 65 <= c <= 90 else c
-        s = lower + shift
-        table[c] = s - 26 if s > 122 else s
+        table[c] = reference_model.encrypt_code(c, key_code)
     return bytes(table)
 
 
@@ -50,32 +51,25 @@ def shiftenc_case(rng):
     while len(line) < 64 * MIB:
         line += rng.choice(pool) + rng.choice([b" ", b" ", b", ", b". "])
     line = bytes(line[: 64 * MIB])
-    shifts = [(c | 32) - 97 for c in key]
     out = bytearray(line)
-    for j, shift in enumerate(shifts):
-        out[j::len(key)] = line[j::len(key)].translate(vigenere_table(shift))
-    head = (b"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n"
-            b"Zadejte plaintext:\r\nVysledek:\r\n")
+    for j, key_code in enumerate(key):
+        out[j::len(key)] = line[j::len(key)].translate(vigenere_table(key_code))
+    head = reference_model.HEADS["shiftenc"]
     return key + b"\n" + line + b"\n", head + bytes(out) + b"\r\n", len(line) + 7
 
 
-def decrypt_table(shift):
+def decrypt_table(key_code):
+    """Byte table of the decryptor for codes 33 to 126 under a key letter."""
     table = bytearray(range(256))
     for c in range(33, 127):
-        r = c - shift
-        if 65 <= c <= 90 and r < 65:
-            r += 26
-        if 97 <= c <= 122 and r < 97:
-            r += 26
-        table[c] = r
+        table[c] = reference_model.decrypt_code(c, key_code)
     return bytes(table)
 
 
 def wheeldec_case(rng):
     key = b"lemon"
-    shifts = [c - 97 for c in key]
     k = len(key)
-    tables = [decrypt_table(s) for s in shifts]
+    tables = [decrypt_table(key_code) for key_code in key]
     pool = text_words(rng, 20000)
     lines, out, size, used = [], [], 0, 0
     while size < 64 * MIB:
@@ -92,7 +86,7 @@ def wheeldec_case(rng):
             pieces.append(bytes(plain[at:at + len(word)]))
             at += len(word)
         out.append(b" ".join(pieces))
-    head = (b"-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\noutput:\r\n")
+    head = reference_model.HEADS["wheeldec"]
     data = key + b"\n" + b"\n".join(lines) + b"\n\n\n"
     expected = head + b"".join(line + b"\r\n" for line in out) + b"\r\n"
     return data, expected, len(data)
@@ -114,23 +108,22 @@ def cribscan_case(rng):
     full = length - m + 1
     cands = bytearray(full * m)
     for j in range(m):
-        table = bytes(97 + (c - word[j]) % 26 if c in LETTERS else c for c in range(256))
+        table = bytes(reference_model.key_letter(c, word[j]) if c in LETTERS else c
+                      for c in range(256))
         cands[j::m] = text[j:j + full].translate(table)
     lines = [b"%d: %s\r\n" % (v, cands[v * m:(v + 1) * m]) for v in range(full)]
     for v in range(full, length):
         tail = text[v:]
-        lines.append(b"%d: %s\r\n" % (v, bytes(97 + (tail[j] - word[j]) % 26
-                                             for j in range(len(tail)))))
+        letters = bytes(reference_model.key_letter(c, p) for c, p in zip(tail, word))
+        lines.append(b"%d: %s\r\n" % (v, letters))
     listing = b"".join(lines)
     kept = b"".join(lines[:full])
-    report = [b"-- Desifrovator Viegenrovy sifry --\r\n"
-              b"Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n"
-              b"Zadejte zasifrovany text:\r\nMozne klice:\r\n", listing,
-              b"Mozne realne klice:\r\n"]
+    report = [reference_model.HEADS["cribscan"], listing,
+              reference_model.console_lines(reference_model.CRIBSCAN_KEPT_HEADING)]
     for n in range(2, m):
         body = b"".join(b"(.)" if x < n else b"\\%d" % (x % n + 2) for x in range(m))
         pattern = re.compile(rb"^(\d+): " + body + rb"\r\n", re.M)
-        report.append(b"Delka klice = %d:\r\n" % n)
+        report.append(reference_model.console_lines(reference_model.period_heading(n)))
         report.extend(match.group(0) for match in pattern.finditer(kept))
     return word + b"\n" + text + b"\n", b"".join(report), length + m + 2
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/scripted_host.h"
+#include "testing/scripted_host.h"
 
 namespace frame {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frame/code_page_checks.h"
+#include "testing/code_page_checks.h"
 
 namespace frame {
 namespace {

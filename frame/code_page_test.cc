@@ -9,10 +9,10 @@
 #include <string>
 
 #ifndef _WIN32
-#include "tests/private_locales.h"
+#include "testing/private_locales.h"
 #endif
 
-#include "frame/code_page_checks.h"
+#include "testing/code_page_checks.h"
 
 namespace frame {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "frame/console.h"
 #include "frame/errors.h"
-#include "frame/scripted_host.h"
+#include "testing/scripted_host.h"
 
 namespace frame {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "frame/code_page_checks.h"
+#include "testing/code_page_checks.h"
 
 namespace frame {
 namespace {

@@ -13,7 +13,7 @@
 #else
 #include "frame/converter_code_page.h"
 #endif
-#include "frame/string_host.h"
+#include "testing/string_host.h"
 
 namespace frame {
 namespace {
@@ -54,7 +54,7 @@ std::string Input() {
 
 // What a ReadLine loop up to the empty line reads, each line with CR LF.
 TextLine LinesOf(const std::string& input, const CodePage& page) {
-  StringHost host(input, 1000);
+  StringHost host(input, StringHost::Delivery::InPiecesOf(1000));
   InstallConsole(host, page);
   TextLine lines;
   for (TextLine line = ReadLine(); !line.empty(); line = ReadLine()) {
@@ -96,7 +96,7 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
     SCOPED_TRACE(name);
     const bool splits = page->SplitsAtLineBreaks();
     const TextLine want = LinesOf(Input(), *page);
-    StringHost host(Input(), 1000);
+    StringHost host(Input(), StringHost::Delivery::InPiecesOf(1000));
     InstallConsole(host, *page);
     HeldText text;
     text.HoldUntilEmptyLine();
@@ -131,10 +131,10 @@ TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
   const std::string input = line + "\r\nnext\n";
   for (const CodePage* page :
        {static_cast<const CodePage*>(utf8.get()), other}) {
-    StringHost read_host(input, 1000);
+    StringHost read_host(input, StringHost::Delivery::InPiecesOf(1000));
     InstallConsole(read_host, *page);
     const TextLine want = ReadLine();
-    StringHost host(input, 1000);
+    StringHost host(input, StringHost::Delivery::InPiecesOf(1000));
     InstallConsole(host, *page);
     HeldText text;
     text.HoldLine();

@@ -11,7 +11,7 @@
 #include "frame/errors.h"
 #include "frame/text.h"
 #include "shiftenc/vigenere.h"
-#include "tests/plain_rules.h"
+#include "testing/plain_rules.h"
 #include "wheeldec/decrypt.h"
 
 namespace {

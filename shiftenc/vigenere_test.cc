@@ -6,7 +6,7 @@
 #include <random>
 
 #include "frame/errors.h"
-#include "tests/plain_rules.h"
+#include "testing/plain_rules.h"
 
 namespace shiftenc {
 namespace {

@@ -135,9 +135,8 @@ def run(path, data, env):
 def identity(text_lines):
     """wheeldec's input and output for `text_lines` under the key "a"."""
     data = b"a\n" + b"".join(line + b"\n" for line in text_lines) + b"\n\n"
-    want = (reference_model.BANNER_WHEELDEC.encode() + b"\r\nKey:?\r\nInput:?\r\n"
-            b"output:\r\n" + b"".join(line + b"\r\n" for line in text_lines) +
-            b"\r\n")
+    want = (reference_model.HEADS["wheeldec"] +
+            b"".join(line + b"\r\n" for line in text_lines) + b"\r\n")
     return data, want
 
 

@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/private_locales.h"
-#include "tests/run_program.h"
+#include "testing/dialogue_texts.h"
+#include "testing/private_locales.h"
+#include "testing/run_program.h"
 
 namespace tests {
 namespace {
-
-const std::string kShiftencHead =
-    "-- Sifrovator Viegenrovy sifry --\r\n"
-    "Zadejte klic:\r\n"
-    "Zadejte plaintext:\r\n"
-    "Vysledek:\r\n";
 
 struct Expected {
   std::string out, err;
@@ -109,12 +104,6 @@ TEST(ShiftencTest, LongLineKeepsItsLength) {
   EXPECT_EQ(got.out.substr(got.out.size() - 3), "a\r\n");
 }
 
-const std::string kCribscanHead =
-    "-- Desifrovator Viegenrovy sifry --\r\n"
-    "Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n"
-    "Zadejte zasifrovany text:\r\n"
-    "Mozne klice:\r\n";
-
 TEST(CribscanTest, Report) {
   const DialogueCase cases[] = {
       // "apple" stands from position 3 of "myapple", encrypted under "kt".
@@ -192,9 +181,6 @@ TEST(CribscanTest, ReaderThatLeavesEarlyIsReportedOnStandardError) {
   EXPECT_EQ(got.status, 1);
 }
 
-const std::string kWheeldecHead =
-    "-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\noutput:\r\n";
-
 TEST(WheeldecTest, Dialogue) {
   const DialogueCase cases[] = {
       {"worked example", "lemon\nLXFOPV EFRNHR\n\n\n",
@@ -227,25 +213,19 @@ struct ProgramCase {
 };
 
 const ProgramCase kPrograms[] = {
-    {"shiftenc", "-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n",
+    {"shiftenc", kShiftencBanner + kShiftencKeyPrompt,
      "lemon\r\nattackatdawn\r\n", kShiftencHead + "lxfopvefrnhr\r\n",
-     "-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\nZadejte "
-     "plaintext:\r\n",
+     kShiftencBanner + kShiftencKeyPrompt + kShiftencTextPrompt,
      [](const std::string& line) { return "b\n" + line + "\n"; }},
-    {"cribscan",
-     "-- Desifrovator Viegenrovy sifry --\r\n"
-     "Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n",
-     "abc\r\nbcd\r\n",
+    {"cribscan", kCribscanBanner + kCribscanWordPrompt, "abc\r\nbcd\r\n",
      kCribscanHead + "0: bbb\r\n1: cc\r\n2: d\r\nMozne realne klice:\r\n"
                      "Delka klice = 2:\r\n0: bbb\r\n",
-     "-- Desifrovator Viegenrovy sifry --\r\n"
-     "Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\nZadejte "
-     "zasifrovany text:\r\n",
+     kCribscanBanner + kCribscanWordPrompt + kCribscanTextPrompt,
      [](const std::string& line) { return "abc\n" + line + "\n"; }},
-    {"wheeldec", "-- Desifrovator Albertiho sifry --\r\nKey:?\r\n",
+    {"wheeldec", kWheeldecBanner + kWheeldecKeyPrompt,
      "lemon\r\nLXFOPV EFRNHR\r\n\r\n\r\n",
      kWheeldecHead + "ATTACK ATDAWN\r\n\r\n",
-     "-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\n",
+     kWheeldecBanner + kWheeldecKeyPrompt + kWheeldecTextPrompt,
      [](const std::string& line) { return "b\n" + line + "\n\n"; }},
 };
 

@@ -2,9 +2,42 @@
 bytes out, under a UTF-8 locale. Written from the rules, one step at a time,
 to be compared with the built programs."""
 
+# The programs' banners, prompts and headings, each a line of its own.
 BANNER_SHIFTENC = "-- Sifrovator Viegenrovy sifry --"
+SHIFTENC_KEY_PROMPT = "Zadejte klic:"
+SHIFTENC_TEXT_PROMPT = "Zadejte plaintext:"
+SHIFTENC_RESULT_HEADING = "Vysledek:"
 BANNER_CRIBSCAN = "-- Desifrovator Viegenrovy sifry --"
+CRIBSCAN_WORD_PROMPT = "Zadejte slovo, ktere se ma v plainetxtu vyskytovat:"
+CRIBSCAN_TEXT_PROMPT = "Zadejte zasifrovany text:"
+CRIBSCAN_CANDIDATES_HEADING = "Mozne klice:"
+CRIBSCAN_KEPT_HEADING = "Mozne realne klice:"
 BANNER_WHEELDEC = "-- Desifrovator Albertiho sifry --"
+WHEELDEC_KEY_PROMPT = "Key:?"
+WHEELDEC_TEXT_PROMPT = "Input:?"
+WHEELDEC_RESULT_HEADING = "output:"
+DIVISION_BY_ZERO = "EDivByZero: Division by zero"
+
+
+def period_heading(n):
+    """cribscan's heading of the kept keys that repeat every n codes."""
+    return "Delka klice = %d:" % n
+
+
+def console_lines(*texts):
+    """ASCII texts as the console writes them: each line ends in CR LF."""
+    return b"".join(text.encode("ascii") + b"\r\n" for text in texts)
+
+
+# All that each program writes before its first result.
+HEADS = {
+    "shiftenc": console_lines(BANNER_SHIFTENC, SHIFTENC_KEY_PROMPT,
+                              SHIFTENC_TEXT_PROMPT, SHIFTENC_RESULT_HEADING),
+    "cribscan": console_lines(BANNER_CRIBSCAN, CRIBSCAN_WORD_PROMPT,
+                              CRIBSCAN_TEXT_PROMPT, CRIBSCAN_CANDIDATES_HEADING),
+    "wheeldec": console_lines(BANNER_WHEELDEC, WHEELDEC_KEY_PROMPT,
+                              WHEELDEC_TEXT_PROMPT, WHEELDEC_RESULT_HEADING),
+}
 
 
 def decode(line_bytes):
@@ -81,8 +114,12 @@ class Writer:
         self.out += b"\r\n"
 
 
+def lower_code(u):
+    return u + 32 if 65 <= u <= 90 else u
+
+
 def lower(units):
-    return [u + 32 if 65 <= u <= 90 else u for u in units]
+    return [lower_code(u) for u in units]
 
 
 def signed_byte(value):
@@ -90,25 +127,28 @@ def signed_byte(value):
     return value - 256 if value >= 128 else value
 
 
+def encrypt_code(code, key_code):
+    """shiftenc: the code, lower-cased, plus the low byte of its lower-cased
+    key code less 'a' as a signed byte; a sum above 'z' loses 26 once."""
+    s = lower_code(code) + signed_byte(lower_code(key_code) % 256 - 97)
+    return (s if s <= 122 else s - 26) % 65536
+
+
 def shiftenc(data):
     read, write = Reader(data), Writer()
     write.line(BANNER_SHIFTENC)
-    write.line("Zadejte klic:")
+    write.line(SHIFTENC_KEY_PROMPT)
     key = read.read_line()
-    write.line("Zadejte plaintext:")
+    write.line(SHIFTENC_TEXT_PROMPT)
     plain = read.read_line()
-    write.line("Vysledek:")
-    p, k = lower(plain), lower(key)
-    if not p:
+    write.line(SHIFTENC_RESULT_HEADING)
+    if not plain:
         write.line([])
-    elif not k:
-        write.line("EDivByZero: Division by zero")
+    elif not key:
+        write.line(DIVISION_BY_ZERO)
     else:
-        out = []
-        for i, code in enumerate(p):
-            s = code + signed_byte(k[i % len(k)] % 256 - 97)
-            out.append((s if s <= 122 else s - 26) % 65536)
-        write.line(out)
+        write.line([encrypt_code(code, key[i % len(key)])
+                    for i, code in enumerate(plain)])
     return bytes(write.out)
 
 
@@ -130,20 +170,20 @@ def is_periodic(n, s):
 def cribscan(data):
     read, write = Reader(data), Writer()
     write.line(BANNER_CRIBSCAN)
-    write.line("Zadejte slovo, ktere se ma v plainetxtu vyskytovat:")
+    write.line(CRIBSCAN_WORD_PROMPT)
     word = read.read_line()
-    write.line("Zadejte zasifrovany text:")
+    write.line(CRIBSCAN_TEXT_PROMPT)
     text = read.read_line()
     w, t = lower(word), lower(text)
     candidates = [[key_letter(t[i + j], w[j]) for j in range(len(w)) if i + j < len(t)]
                   for i in range(len(t))]
-    write.line("Mozne klice:")
+    write.line(CRIBSCAN_CANDIDATES_HEADING)
     for v, candidate in enumerate(candidates):
         write.line(v, ": ", candidate)
-    write.line("Mozne realne klice:")
+    write.line(CRIBSCAN_KEPT_HEADING)
     kept = [c for c in candidates if len(c) == len(word)]
     for n in range(2, len(word)):
-        write.line("Delka klice = ", n, ":")
+        write.line(period_heading(n))
         for v, entry in enumerate(kept):
             if is_periodic(n, entry):
                 write.line(v, ": ", entry)
@@ -158,32 +198,39 @@ def wheeldec_shift(k):
     return 0
 
 
+def decrypt_code(c, key_code):
+    """wheeldec, for a code other than a blank, CR or LF: the code less its
+    key letter's place in the alphabet (0 for a non-letter), a letter
+    wrapping within its case."""
+    r = (c - wheeldec_shift(key_code)) % 65536
+    if 65 <= c <= 90 and r < 65:
+        r += 26
+    if 97 <= c <= 122 and r < 97:
+        r += 26
+    return r
+
+
 def wheeldec(data):
     read, write = Reader(data), Writer()
     write.line(BANNER_WHEELDEC)
-    write.line("Key:?")
+    write.line(WHEELDEC_KEY_PROMPT)
     key = read.read_line()
-    write.line("Input:?")
+    write.line(WHEELDEC_TEXT_PROMPT)
     text = []
     line = read.read_line()
     while line:
         text += line + [13, 10]
         line = read.read_line()
-    write.line("output:")
+    write.line(WHEELDEC_RESULT_HEADING)
     if not key and any(c not in (32, 13, 10) for c in text):
-        write.line("EDivByZero: Division by zero")
+        write.line(DIVISION_BY_ZERO)
         return bytes(write.out)
     out, key_pos = [], 0
     for c in text:
         if c in (32, 13, 10):
             out.append(c)
             continue
-        r = (c - wheeldec_shift(key[key_pos])) % 65536
-        if 65 <= c <= 90 and r < 65:
-            r += 26
-        if 97 <= c <= 122 and r < 97:
-            r += 26
-        out.append(r)
+        out.append(decrypt_code(c, key[key_pos]))
         key_pos = (key_pos + 1) % len(key)
     write.line(out)
     read.read_line()

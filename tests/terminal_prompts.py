@@ -19,26 +19,33 @@ import time
 # A program built for another machine runs behind its emulator.
 EMULATOR = os.environ.get("CIPHERS_EMULATOR", "").split()
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reference_model import (  # noqa: E402
+    BANNER_CRIBSCAN, BANNER_SHIFTENC, BANNER_WHEELDEC, CRIBSCAN_CANDIDATES_HEADING,
+    CRIBSCAN_KEPT_HEADING, CRIBSCAN_TEXT_PROMPT, CRIBSCAN_WORD_PROMPT,
+    SHIFTENC_KEY_PROMPT, SHIFTENC_RESULT_HEADING, SHIFTENC_TEXT_PROMPT,
+    WHEELDEC_KEY_PROMPT, WHEELDEC_RESULT_HEADING, WHEELDEC_TEXT_PROMPT,
+    console_lines, period_heading)
+
 # Per program: pairs of (bytes that must be on the screen, answer to type);
 # the last pair's answer is None and its bytes end the output.
 DIALOGUES = {
     "shiftenc": [
-        (b"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n", b"lemon\n"),
-        (b"Zadejte plaintext:\r\n", b"attackatdawn\n"),
-        (b"Vysledek:\r\nlxfopvefrnhr\r\n", None),
+        (console_lines(BANNER_SHIFTENC, SHIFTENC_KEY_PROMPT), b"lemon\n"),
+        (console_lines(SHIFTENC_TEXT_PROMPT), b"attackatdawn\n"),
+        (console_lines(SHIFTENC_RESULT_HEADING) + b"lxfopvefrnhr\r\n", None),
     ],
     "cribscan": [
-        (b"-- Desifrovator Viegenrovy sifry --\r\n"
-         b"Zadejte slovo, ktere se ma v plainetxtu vyskytovat:\r\n", b"abc\n"),
-        (b"Zadejte zasifrovany text:\r\n", b"bcd\n"),
-        (b"Mozne klice:\r\n0: bbb\r\n1: cc\r\n2: d\r\nMozne realne klice:\r\n"
-         b"Delka klice = 2:\r\n0: bbb\r\n", None),
+        (console_lines(BANNER_CRIBSCAN, CRIBSCAN_WORD_PROMPT), b"abc\n"),
+        (console_lines(CRIBSCAN_TEXT_PROMPT), b"bcd\n"),
+        (console_lines(CRIBSCAN_CANDIDATES_HEADING) + b"0: bbb\r\n1: cc\r\n2: d\r\n" +
+         console_lines(CRIBSCAN_KEPT_HEADING, period_heading(2)) + b"0: bbb\r\n", None),
     ],
     "wheeldec": [
-        (b"-- Desifrovator Albertiho sifry --\r\nKey:?\r\n", b"lemon\n"),
-        (b"Input:?\r\n", b"LXFOPV EFRNHR\n"),
+        (console_lines(BANNER_WHEELDEC, WHEELDEC_KEY_PROMPT), b"lemon\n"),
+        (console_lines(WHEELDEC_TEXT_PROMPT), b"LXFOPV EFRNHR\n"),
         (b"", b"\n"),
-        (b"output:\r\nATTACK ATDAWN\r\n\r\n", b"\n"),
+        (console_lines(WHEELDEC_RESULT_HEADING) + b"ATTACK ATDAWN\r\n\r\n", b"\n"),
         (b"", None),
     ],
 }

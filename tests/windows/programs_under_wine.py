@@ -20,11 +20,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import reference_model  # noqa: E402
 
-HEADS = {
-    "shiftenc": b"-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n"
-                b"Zadejte plaintext:\r\nVysledek:\r\n",
-    "wheeldec": b"-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\noutput:\r\n",
-}
+HEADS = reference_model.HEADS
 
 
 class Runner:

@@ -1,8 +1,8 @@
 // Helpers for the code page tests: a whole line decoded, and a piece
 // encoded in steps of a given room and ended, as the console does it.
 
-#ifndef FRAME_CODE_PAGE_CHECKS_H_
-#define FRAME_CODE_PAGE_CHECKS_H_
+#ifndef TESTING_CODE_PAGE_CHECKS_H_
+#define TESTING_CODE_PAGE_CHECKS_H_
 
 #include <gtest/gtest.h>
 
@@ -38,4 +38,4 @@ inline std::string Encode(const CodePage& page, TextView text,
 
 }  // namespace frame
 
-#endif  // FRAME_CODE_PAGE_CHECKS_H_
+#endif  // TESTING_CODE_PAGE_CHECKS_H_

@@ -1,7 +1,7 @@
 // Runs a built program as a child process and collects what it did.
 
-#ifndef TESTS_RUN_PROGRAM_H_
-#define TESTS_RUN_PROGRAM_H_
+#ifndef TESTING_RUN_PROGRAM_H_
+#define TESTING_RUN_PROGRAM_H_
 
 #include <string>
 #include <vector>
@@ -55,4 +55,4 @@ RunResult RunProgram(const std::string& path, const std::string& input,
 
 }  // namespace tests
 
-#endif  // TESTS_RUN_PROGRAM_H_
+#endif  // TESTING_RUN_PROGRAM_H_

@@ -1,8 +1,8 @@
 // Locales made for the tests in a folder of their own, so that neither root
 // nor an installed locale is needed.
 
-#ifndef TESTS_PRIVATE_LOCALES_H_
-#define TESTS_PRIVATE_LOCALES_H_
+#ifndef TESTING_PRIVATE_LOCALES_H_
+#define TESTING_PRIVATE_LOCALES_H_
 
 #include <string>
 
@@ -19,4 +19,4 @@ bool LocalesRequired();
 
 }  // namespace tests
 
-#endif  // TESTS_PRIVATE_LOCALES_H_
+#endif  // TESTING_PRIVATE_LOCALES_H_

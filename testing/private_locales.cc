@@ -1,4 +1,4 @@
-#include "tests/private_locales.h"
+#include "testing/private_locales.h"
 
 #include <unistd.h>
 

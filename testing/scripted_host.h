@@ -1,8 +1,8 @@
 // A scripted host for the console's tests, and a fixture that installs the
 // console on it.
 
-#ifndef FRAME_SCRIPTED_HOST_H_
-#define FRAME_SCRIPTED_HOST_H_
+#ifndef TESTING_SCRIPTED_HOST_H_
+#define TESTING_SCRIPTED_HOST_H_
 
 #include <gtest/gtest.h>
 
@@ -117,4 +117,4 @@ class ConsoleTest : public ::testing::Test {
 
 }  // namespace frame
 
-#endif  // FRAME_SCRIPTED_HOST_H_
+#endif  // TESTING_SCRIPTED_HOST_H_

@@ -1,8 +1,8 @@
 // The cipher rules written out plainly, one code at a time: the reference
 // that the unit tests and the fuzzers hold the fast routines to.
 
-#ifndef TESTS_PLAIN_RULES_H_
-#define TESTS_PLAIN_RULES_H_
+#ifndef TESTING_PLAIN_RULES_H_
+#define TESTING_PLAIN_RULES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -90,4 +90,4 @@ inline bool IsPeriodic(std::int32_t n, const frame::TextLine& s) {
 
 }  // namespace plain
 
-#endif  // TESTS_PLAIN_RULES_H_
+#endif  // TESTING_PLAIN_RULES_H_
