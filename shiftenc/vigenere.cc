@@ -37,11 +37,14 @@ KeyWheel::KeyWheel(frame::TextView key) {
   }
 }
 
-void KeyWheel::Encrypt(frame::CharCode* code, std::size_t left) {
-  if (left == 0)
-    return;
-  if (addend_.empty())
+void KeyWheel::Check(frame::TextView part) const {
+  if (addend_.empty() && !part.empty())
     throw frame::EDivByZero();
+}
+
+void KeyWheel::Encrypt(frame::CharCode* code, std::size_t left) {
+  if (addend_.empty())
+    return;  // checked: nothing to encrypt
   const std::size_t period = addend_.size();
   while (left > 0) {
     const std::size_t run = std::min(left, period - key_pos_);
@@ -60,7 +63,9 @@ void KeyWheel::Encrypt(frame::CharCode* code, std::size_t left) {
 }
 
 frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key) {
-  KeyWheel(key).Encrypt(plain.data(), plain.size());
+  KeyWheel wheel(key);
+  wheel.Check(plain);
+  wheel.Encrypt(plain.data(), plain.size());
   return plain;
 }
 
