@@ -150,7 +150,9 @@ TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
   }
 }
 
-TEST_F(ConsoleTest, HeldLinesAreWhatReadLineReadsAcrossDeliveries) {
+using HeldTextConsoleTest = ScriptedConsole;
+
+TEST_F(HeldTextConsoleTest, HeldLinesAreWhatReadLineReadsAcrossDeliveries) {
   // Random input rich in line breaks, lone CRs and end marks, delivered in
   // random pieces: the held lines, and the line read after them, are those
   // a ReadLine loop gets.
