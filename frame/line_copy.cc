@@ -39,11 +39,11 @@ CopiedLines CopyLines(const char* bytes, std::size_t size, char* out) {
 
 // Groups of 16 bytes are stored as they are, each store overwriting what
 // the one before wrote past its segment, and a CR goes in before each LF.
-CopiedLines CopyLines(const char* bytes, std::size_t size, char* out_start) {
+CopiedLines CopyLines(const char* bytes, std::size_t size, char* out) {
   const char* line = bytes;  // where the next line starts
   const char* const end = bytes + size;
-  char* out = out_start;
-  char* held = out_start;  // the end of the last whole line
+  char* const out_start = out;
+  char* held = out;  // the end of the last whole line
   const __m128i lf = _mm_set1_epi8('\n');
   bool empty_line = false;
   for (const char* p = bytes; p < end && !empty_line; p += 16) {
