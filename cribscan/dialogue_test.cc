@@ -9,9 +9,11 @@
 namespace frame {
 namespace {
 
+using CribscanDialogueTest = ScriptedConsole;
+
 // The report's numbers past 32 bits, as a ciphertext of more than 2^31
 // codes would give them, without one.
-TEST_F(ConsoleTest, ReportNumbersPast32BitsAreWrittenInFull) {
+TEST_F(CribscanDialogueTest, ReportNumbersPast32BitsAreWrittenInFull) {
   cribscan::WriteNumbered(2147483647, u"ab");
   cribscan::WriteNumbered(2147483648, u"ab");
   cribscan::WriteNumbered(std::size_t{0xFFFFFFFF}, u"");

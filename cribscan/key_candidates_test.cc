@@ -76,7 +76,7 @@ TEST(KeyCandidatesTest, LongLinesMatchTheKeyLetterRule) {
   std::mt19937 random(3);
   for (int round = 0; round < 200; ++round) {
     frame::TextLine word, ciphertext;
-    // Half of the words short enough for two candidates a block.
+    // Half of the words short enough for two candidates a group.
     const std::size_t m = random() % (round % 2 ? 10 : 40);
     const std::size_t length = random() % 200;
     for (std::size_t j = 0; j < m; ++j)

@@ -87,14 +87,14 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
   const auto size_at = [m, length](std::size_t i) {
     return std::min(m, length - i);
   };
-  // The word's low bytes in fixed-width pieces, padded, so that every block
+  // The word's low bytes in fixed-width pieces, padded, so that every group
   // is made the same way.
   const std::size_t pieces = (m + kLanes - 1) / kLanes;
   std::vector<std::uint8_t> padded(w, w + m);
   padded.resize(pieces * kLanes, 0);
   std::size_t i = 0;
   if (m >= 1 && m <= 8) {
-    // A word of at most eight letters: two candidates from one block, the
+    // A word of at most eight letters: two candidates from one group, the
     // second stored over the first one's unused lanes.
     std::uint8_t twice[kLanes] = {};
     std::copy(w, w + m, twice);
@@ -113,7 +113,7 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
   }
   for (; i < length; ++i) {
     const std::size_t size = size_at(i);
-    // A block's codes past the entry's end belong to the entries after it,
+    // A group's codes past the entry's end belong to the entries after it,
     // which are made later and overwrite them.
     for (std::size_t j = 0; j < size; j += kLanes) {
       if (i + j + kLanes <= length) {

@@ -37,8 +37,8 @@ std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
 
 #ifdef __SSE2__
 
-// Whole blocks of 16 in vector lanes; the plain twin takes the rest from the
-// first block that it must look at a byte at a time.
+// Whole groups of 16 in vector lanes; the plain twin takes the rest from the
+// first group that it must look at a byte at a time.
 
 std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
                     char c) {
@@ -46,12 +46,12 @@ std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
                 want_c = _mm_set1_epi8(c);
   std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
-    const __m128i block =
+    const __m128i group =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
     const int hits = _mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, want_a),
-                                  _mm_cmpeq_epi8(block, want_b)),
-                     _mm_cmpeq_epi8(block, want_c)));
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(group, want_a),
+                                  _mm_cmpeq_epi8(group, want_b)),
+                     _mm_cmpeq_epi8(group, want_c)));
     if (hits != 0) {
       return i + static_cast<std::size_t>(
                      __builtin_ctz(static_cast<unsigned>(hits)));
@@ -65,14 +65,14 @@ std::size_t WidenAsciiRun(const unsigned char* bytes, std::size_t size,
   const __m128i zero = _mm_setzero_si128();
   std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
-    const __m128i block =
+    const __m128i group =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    if (_mm_movemask_epi8(block) != 0)
+    if (_mm_movemask_epi8(group) != 0)
       break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_unpacklo_epi8(block, zero));
+                     _mm_unpacklo_epi8(group, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8),
-                     _mm_unpackhi_epi8(block, zero));
+                     _mm_unpackhi_epi8(group, zero));
   }
   return i + scalar::WidenAsciiRun(bytes + i, size - i, out + i);
 }

@@ -16,7 +16,9 @@
 namespace frame {
 namespace {
 
-TEST_F(ConsoleTest, ReadLineAppliesTheByteRules) {
+using ConsoleInputTest = ScriptedConsole;
+
+TEST_F(ConsoleInputTest, ReadLineAppliesTheByteRules) {
   const struct {
     const char* name;
     std::vector<std::string> deliveries;
@@ -69,7 +71,7 @@ TEST_F(ConsoleTest, ReadLineAppliesTheByteRules) {
   }
 }
 
-TEST_F(ConsoleTest, ReadLineHasNoLengthLimit) {
+TEST_F(ConsoleInputTest, ReadLineHasNoLengthLimit) {
   std::string line(3 * 1024 * 1024 + 7, 'q');
   line[1'500'000] = '\r';
   line += "\xC5\xA1\n";
@@ -80,7 +82,7 @@ TEST_F(ConsoleTest, ReadLineHasNoLengthLimit) {
   EXPECT_EQ(got.find(u'\r'), TextLine::npos);
 }
 
-TEST_F(ConsoleTest, ReadFailureIsRaisedAndInputStaysOpen) {
+TEST_F(ConsoleInputTest, ReadFailureIsRaisedAndInputStaysOpen) {
   host_.reads.assign(
       {std::string("partial"), kHostErrors.read_fault, std::string("next\n")});
   EXPECT_EQ(IoErrorOf([] { ReadLine(); }), kHostErrors.read_fault_code);
@@ -88,7 +90,7 @@ TEST_F(ConsoleTest, ReadFailureIsRaisedAndInputStaysOpen) {
   EXPECT_EQ(host_.input_open_checks, 1);
 }
 
-TEST_F(ConsoleTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
+TEST_F(ConsoleInputTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
   host_.reads.assign(
       {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
   TextLine text(u"<");
@@ -107,7 +109,7 @@ TEST_F(ConsoleTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
             kHostErrors.read_fault_code);
 }
 
-TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
+TEST_F(ConsoleInputTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
   host_.reads.assign(
       {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
   BlockArray<char> bytes;
@@ -127,7 +129,7 @@ TEST_F(ConsoleTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
             kHostErrors.read_fault_code);
 }
 
-TEST_F(ConsoleTest, LinesUntilEmptyAreWhatReadLineReadsAcrossDeliveries) {
+TEST_F(ConsoleInputTest, LinesUntilEmptyAreWhatReadLineReadsAcrossDeliveries) {
   // Random input rich in line breaks, lone CRs and end marks, delivered in
   // random pieces: the lines read together, and the line read after them,
   // are those a ReadLine loop gets.
@@ -169,7 +171,7 @@ TEST_F(ConsoleTest, LinesUntilEmptyAreWhatReadLineReadsAcrossDeliveries) {
   }
 }
 
-TEST_F(ConsoleTest, ReadLinesUntilEmptyIntoKeepsTheLinesBeforeAFailure) {
+TEST_F(ConsoleInputTest, ReadLinesUntilEmptyIntoKeepsTheLinesBeforeAFailure) {
   host_.reads.assign(
       {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
   EXPECT_EQ(IoErrorOf([] {
@@ -186,7 +188,7 @@ TEST_F(ConsoleTest, ReadLinesUntilEmptyIntoKeepsTheLinesBeforeAFailure) {
             kHostErrors.read_fault_code);
 }
 
-TEST_F(ConsoleTest, ClosedPipeWhileReadingIsTheEndOfInput) {
+TEST_F(ConsoleInputTest, ClosedPipeWhileReadingIsTheEndOfInput) {
   for (int e : kHostErrors.input_ends) {
     InstallConsole(host_, *code_page_);
     host_.reads.assign({std::string("ab"), e});
@@ -194,7 +196,7 @@ TEST_F(ConsoleTest, ClosedPipeWhileReadingIsTheEndOfInput) {
   }
 }
 
-TEST_F(ConsoleTest, InputThatCannotBeOpenedRaises104AndIsTriedAgain) {
+TEST_F(ConsoleInputTest, InputThatCannotBeOpenedRaises104AndIsTriedAgain) {
   host_.input_open = false;
   host_.reads.assign({std::string("x\n")});
   EXPECT_EQ(IoErrorOf([] { ReadLine(); }), 104);

@@ -17,7 +17,9 @@
 namespace frame {
 namespace {
 
-TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
+using ConsoleOutputTest = ScriptedConsole;
+
+TEST_F(ConsoleOutputTest, WriteLineWritesPiecesBackToBackThenCrLf) {
   WriteLine(u"n=", 0, u' ', -5, u' ', INT_MIN, u' ', INT_MAX, u' ', 7, u' ', 10,
             u' ', 99, u' ', 100, u' ', -1000);
   WriteLine(TextLine());
@@ -31,7 +33,7 @@ TEST_F(ConsoleTest, WriteLineWritesPiecesBackToBackThenCrLf) {
             "\xC5\xA1-9223372036854775808 4294967296\r\n");
 }
 
-TEST_F(ConsoleTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
+TEST_F(ConsoleOutputTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
   std::string want;
   // Every power of ten a 64-bit number holds, up to 10^18.
   for (std::int64_t power = 1;; power *= 10) {
@@ -54,7 +56,7 @@ TEST_F(ConsoleTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
   EXPECT_EQ(host_.Written(), want);
 }
 
-TEST_F(ConsoleTest, CountingNumbersKeepTheirDigits) {
+TEST_F(ConsoleOutputTest, CountingNumbersKeepTheirDigits) {
   // Counting up, as a numbered listing does, across every carry, and
   // broken off by repeats, jumps back and negative numbers.
   std::string want;
@@ -80,7 +82,7 @@ TEST_F(ConsoleTest, CountingNumbersKeepTheirDigits) {
   EXPECT_EQ(host_.Written(), want);
 }
 
-TEST_F(ConsoleTest, TerminalSeesEachLineWhenWriteLineReturns) {
+TEST_F(ConsoleOutputTest, TerminalSeesEachLineWhenWriteLineReturns) {
   host_.terminal = true;
   WriteLine(u"Zadejte klic:");
   ASSERT_EQ(host_.writes.size(), 1u);
@@ -90,7 +92,7 @@ TEST_F(ConsoleTest, TerminalSeesEachLineWhenWriteLineReturns) {
   EXPECT_EQ(host_.terminal_checks, 1);
 }
 
-TEST_F(ConsoleTest, FullBufferGoesOutInOneWrite) {
+TEST_F(ConsoleOutputTest, FullBufferGoesOutInOneWrite) {
   const TextLine long_line(kOutputBufferSize + 10, u'x');
   WriteLine(long_line);
   ASSERT_EQ(host_.writes.size(), 1u);
@@ -99,14 +101,14 @@ TEST_F(ConsoleTest, FullBufferGoesOutInOneWrite) {
   EXPECT_EQ(host_.Written().size(), kOutputBufferSize + 12);
 }
 
-TEST_F(ConsoleTest, ShortWritesAreContinued) {
+TEST_F(ConsoleOutputTest, ShortWritesAreContinued) {
   host_.max_write = 3;
   WriteLine(u"abcdefgh");
   CloseConsole();
   EXPECT_EQ(host_.Written(), "abcdefgh\r\n");
 }
 
-TEST_F(ConsoleTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
+TEST_F(ConsoleOutputTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
   host_.write_budget = 100;  // the first flush fails after 100 bytes
   const TextLine big(kOutputBufferSize + 500, u'b');
   try {
@@ -122,7 +124,7 @@ TEST_F(ConsoleTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
   EXPECT_EQ(host_.Written(), "a" + std::string(99, 'b') + "c\r\nnext\r\n");
 }
 
-TEST_F(ConsoleTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
+TEST_F(ConsoleOutputTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
   // A numbered line, or the CR LF of any line, that meets the buffer's end
   // goes into it a few bytes at a time: after a failed write the rest of
   // that piece is lost with the write, however short, while the pieces
@@ -155,7 +157,7 @@ TEST_F(ConsoleTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
   InstallConsole(host_, *code_page_);
 }
 
-TEST_F(ConsoleTest, NumberWrittenBetweenDoesNotPassForTheLastOne) {
+TEST_F(ConsoleOutputTest, NumberWrittenBetweenDoesNotPassForTheLastOne) {
   // A number one above the last one written only has its last digit
   // raised; a negative number, or one of more digits than are kept, in
   // between must end that.
@@ -182,7 +184,7 @@ struct Outcome {
   int failure;
 };
 
-TEST_F(ConsoleTest, PartWriterWritesWhatWriteLineWritesOfTheWholeText) {
+TEST_F(ConsoleOutputTest, PartWriterWritesWhatWriteLineWritesOfTheWholeText) {
   // ASCII, other codes, surrogate pairs and lone halves, long enough for
   // the buffer to fill more than once.
   std::mt19937 random(7);
@@ -229,7 +231,7 @@ TEST_F(ConsoleTest, PartWriterWritesWhatWriteLineWritesOfTheWholeText) {
   }
 }
 
-TEST_F(ConsoleTest, OutputThatCannotBeOpenedRaises105AndWritesNothing) {
+TEST_F(ConsoleOutputTest, OutputThatCannotBeOpenedRaises105AndWritesNothing) {
   host_.output_open = false;
   EXPECT_EQ(IoErrorOf([] { WriteLine(u"a", 1, u'b'); }), 105);
   EXPECT_EQ(host_.output_open_checks, 4) << "each piece and the line break";
@@ -240,7 +242,7 @@ TEST_F(ConsoleTest, OutputThatCannotBeOpenedRaises105AndWritesNothing) {
   EXPECT_EQ(host_.Written(), "z\r\n");
 }
 
-TEST_F(ConsoleTest, CloseConsoleRaisesWhenTheLastWriteFails) {
+TEST_F(ConsoleOutputTest, CloseConsoleRaisesWhenTheLastWriteFails) {
   host_.write_budget = 0;
   host_.write_errno = kHostErrors.reader_gone;
   WriteLine(u"lost");
@@ -248,7 +250,7 @@ TEST_F(ConsoleTest, CloseConsoleRaisesWhenTheLastWriteFails) {
   EXPECT_EQ(IoErrorOf(CloseConsole), 0) << "the buffer was emptied";
 }
 
-TEST_F(ConsoleTest, ReadLineLeavesBufferedOutputAlone) {
+TEST_F(ConsoleOutputTest, ReadLineLeavesBufferedOutputAlone) {
   host_.reads.assign({std::string("k\n")});
   WriteLine(u"prompt");
   EXPECT_EQ(ReadLine(), u"k");

@@ -37,21 +37,21 @@ CopiedLines CopyLines(const char* bytes, std::size_t size, char* out) {
 
 #ifdef __SSE2__
 
-// Blocks of 16 bytes are stored as they are, each store overwriting what
+// Groups of 16 bytes are stored as they are, each store overwriting what
 // the one before wrote past its segment, and a CR goes in before each LF.
-CopiedLines CopyLines(const char* bytes, std::size_t size, char* out_start) {
+CopiedLines CopyLines(const char* bytes, std::size_t size, char* out) {
   const char* line = bytes;  // where the next line starts
   const char* const end = bytes + size;
-  char* out = out_start;
-  char* held = out_start;  // the end of the last whole line
+  char* const out_start = out;
+  char* held = out;  // the end of the last whole line
   const __m128i lf = _mm_set1_epi8('\n');
   bool empty_line = false;
   for (const char* p = bytes; p < end && !empty_line; p += 16) {
     const auto valid =
         static_cast<unsigned>(std::min<std::ptrdiff_t>(end - p, 16));
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     auto breaks =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))) &
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(group, lf))) &
         ((1u << valid) - 1);
     const char* segment = p;
     while (breaks != 0) {

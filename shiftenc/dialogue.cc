@@ -1,7 +1,6 @@
 #include "shiftenc/dialogue.h"
 
 #include "frame/console.h"
-#include "frame/errors.h"
 #include "frame/held_text.h"
 #include "shiftenc/vigenere.h"
 
@@ -17,9 +16,15 @@ void Dialogue() {
   frame::HeldText plain;
   plain.HoldLine();
   frame::WriteLine(u"Vysledek:");
-  if (key.empty() && !plain.empty())
-    throw frame::EDivByZero();  // before any of the result is written
   KeyWheel wheel(key);
+  if (key.empty()) {
+    // A code to encrypt is then an error, raised before anything is written.
+    frame::TextLine part;
+    for (frame::HeldText::Parts parts(plain, frame::ConsoleCodePage());
+         parts.Next(part);) {
+      wheel.Check(part);
+    }
+  }
   frame::WriteHeldLine(plain, frame::ConsoleCodePage(),
                        [&wheel](frame::CharCode* codes, std::size_t size) {
                          wheel.Encrypt(codes, size);

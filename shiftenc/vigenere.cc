@@ -37,30 +37,35 @@ KeyWheel::KeyWheel(frame::TextView key) {
   }
 }
 
-void KeyWheel::Encrypt(frame::CharCode* code, std::size_t left) {
-  if (left == 0)
-    return;
-  if (addend_.empty())
+void KeyWheel::Check(frame::TextView part) const {
+  if (addend_.empty() && !part.empty())
     throw frame::EDivByZero();
+}
+
+void KeyWheel::Encrypt(frame::CharCode* part, std::size_t size) {
+  if (addend_.empty())
+    return;  // checked: nothing to encrypt
   const std::size_t period = addend_.size();
-  while (left > 0) {
-    const std::size_t run = std::min(left, period - key_pos_);
+  while (size > 0) {
+    const std::size_t run = std::min(size, period - key_pos_);
     const std::uint16_t* addend = addend_.data() + key_pos_;
     const std::uint16_t* first_corrected = first_corrected_.data() + key_pos_;
     for (std::size_t j = 0; j < run; ++j) {
-      const std::uint16_t c = frame::ToLowerAscii(code[j]);
+      const std::uint16_t c = frame::ToLowerAscii(part[j]);
       // Corrected once, at the upper end only; the sum wraps into 16 bits.
       const std::uint16_t correction = c >= first_corrected[j] ? 26 : 0;
-      code[j] = static_cast<frame::CharCode>(c + addend[j] - correction);
+      part[j] = static_cast<frame::CharCode>(c + addend[j] - correction);
     }
     key_pos_ = (key_pos_ + run) % period;
-    code += run;
-    left -= run;
+    part += run;
+    size -= run;
   }
 }
 
 frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key) {
-  KeyWheel(key).Encrypt(plain.data(), plain.size());
+  KeyWheel wheel(key);
+  wheel.Check(plain);
+  wheel.Encrypt(plain.data(), plain.size());
   return plain;
 }
 

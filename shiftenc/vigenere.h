@@ -23,8 +23,11 @@ class KeyWheel {
  public:
   explicit KeyWheel(frame::TextView key);
 
-  // Encrypts the next part in place. Raises EDivByZero when the part is
-  // not empty and the key is.
+  // Raises EDivByZero when the key is empty and `part` is not; every part
+  // is to be checked before the first is encrypted.
+  void Check(frame::TextView part) const;
+
+  // Encrypts the next part in place.
   void Encrypt(frame::CharCode* part, std::size_t size);
 
  private:

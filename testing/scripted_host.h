@@ -98,7 +98,8 @@ class ScriptedHost : public Host {
   std::vector<std::string> writes;
 };
 
-class ConsoleTest : public ::testing::Test {
+// A fixture: the console installed on `host_` with UTF-8.
+class ScriptedConsole : public ::testing::Test {
  protected:
   void SetUp() override { InstallConsole(host_, *code_page_); }
 
