@@ -105,13 +105,9 @@ class StringList {
 // One candidate per ciphertext position: the key letters that turn `word`,
 // laid on that position, into the ciphertext codes there, as far as the
 // ciphertext reaches. Both lines are lower-cased (A to Z) first. A key
-// letter comes from the low bytes of both codes (see KeyLetter).
+// letter comes from the low bytes of both codes (see KeyLetter in
+// cribscan/key_letters.h).
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext);
-
-// The key letter of ciphertext code `c` over word code `p`: their low bytes'
-// difference as a signed byte, brought towards 0 to 25 by one correction of
-// 26, then added to 'a' (wrapping into 16 bits).
-frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p);
 
 }  // namespace cribscan
 

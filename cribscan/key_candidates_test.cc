@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "cribscan/key_letters.h"
+
 namespace cribscan {
 namespace {
 

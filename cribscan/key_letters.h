@@ -1,5 +1,6 @@
-// The key letters of every candidate at once: 16 at a time in vector lanes
-// where the processor has SSE2, with its plain twin beside it.
+// The key letter of one code over another, and the key letters of every
+// candidate at once: 16 at a time in vector lanes where the processor has
+// SSE2, with its plain twin beside it.
 
 #ifndef CRIBSCAN_KEY_LETTERS_H_
 #define CRIBSCAN_KEY_LETTERS_H_
@@ -10,6 +11,11 @@
 #include "frame/text.h"
 
 namespace cribscan {
+
+// The key letter of ciphertext code `c` over word code `p`: their low bytes'
+// difference as a signed byte, brought towards 0 to 25 by one correction of
+// 26, then added to 'a' (wrapping into 16 bits).
+frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p);
 
 // Codes past the candidates that WriteCandidates may write to as scratch.
 inline constexpr std::size_t kCandidateSlack = 16;
