@@ -37,7 +37,7 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const auto size_at = [m, length](std::size_t i) {
     return std::min(m, length - i);
   };
-  frame::CharCode* out = list.AppendEntries(length, size_at, kCandidateSlack);
+  frame::CharCode* out = list.AppendEntries(length, size_at);
   WriteCandidates(t, length, w.data(), m, out);
   return list;
 }

@@ -60,12 +60,10 @@ class StringList {
   void Append(frame::TextView entry);
 
   // Appends `count` entries, entry k of them `length_of(k)` codes long,
-  // and returns their codes, back to back, to be filled in. `slack` more
-  // codes after them may be written to as scratch. Raises std::bad_alloc
-  // when their size cannot be held.
+  // and returns their codes, back to back, to be filled in. Raises
+  // std::bad_alloc when their size cannot be held.
   template <typename LengthOf>
-  frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of,
-                                 std::size_t slack = 0) {
+  frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of) {
     const std::size_t start = codes_.size();
     std::size_t k = 0;
     if (ends_.empty()) {  // the entries that lengthen the first run
@@ -82,7 +80,7 @@ class StringList {
       end = frame::SizeSum(end, length_of(j));
       ends[j - k] = end;
     }
-    codes_.reserve(frame::SizeSum(end, slack));
+    codes_.reserve(end);  // no more than they need
     return codes_.AppendUninitialized(end - start);
   }
 

@@ -121,13 +121,13 @@ TEST(StringListTest, EntriesTooLargeToHoldAreAFailedRequest) {
       {"a run of one length", 2, [](std::size_t) { return kHalf; }},
       {"entries of their own lengths", 3,
        [](std::size_t k) { return k == 0 ? std::size_t{1} : kHalf; }},
-      {"the scratch past them", 1,
+      {"one entry of the largest size", 1,
        [](std::size_t) { return std::numeric_limits<std::size_t>::max(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StringList list;
-    EXPECT_THROW(list.AppendEntries(c.count, c.length_of, 16), std::bad_alloc);
+    EXPECT_THROW(list.AppendEntries(c.count, c.length_of), std::bad_alloc);
   }
 }
 

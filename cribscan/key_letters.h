@@ -17,13 +17,11 @@ namespace cribscan {
 // 26, then added to 'a' (wrapping into 16 bits).
 frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p);
 
-// Codes past the candidates that WriteCandidates may write to as scratch.
-inline constexpr std::size_t kCandidateSlack = 16;
-
 // Writes the candidates of the word `w` (`m` lower-cased low bytes) over the
 // ciphertext `t` (`length` of them), one for each position i, min(m,
 // length - i) key letters long (see KeyLetter), back to back to `out`,
-// which has room for them and kCandidateSlack codes more.
+// which has room for exactly them: a block stored past an entry's end lands
+// on the entries after it, never past the last.
 void WriteCandidates(const std::uint8_t* t, std::size_t length,
                      const std::uint8_t* w, std::size_t m,
                      frame::CharCode* out);
