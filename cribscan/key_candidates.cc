@@ -18,6 +18,16 @@ void StringList::Append(frame::TextView entry) {
   codes_.append(entry);
 }
 
+void StringList::Visit(std::span<const std::size_t> indexes, EntryVisit visit,
+                       void* context) const {
+  // All of them are asked of the memory first, so that their cache misses
+  // overlap rather than come one after another.
+  for (const std::size_t v : indexes)
+    __builtin_prefetch(codes_.data() + Begin(v));
+  for (const std::size_t v : indexes)
+    visit(context, v, (*this)[v]);
+}
+
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const std::size_t m = word.size();
   const std::size_t length = ciphertext.size();

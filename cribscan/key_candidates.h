@@ -5,11 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "frame/large_blocks.h"
 #include "frame/text.h"
 
 namespace cribscan {
+
+// What a walk over some of a list's entries calls for each of them: with
+// the context it was given, the entry's number and the entry.
+using EntryVisit = void (*)(void* context, std::size_t index,
+                            frame::TextView entry);
 
 // An ordered list of text entries indexed from 0 that keeps duplicates and
 // empty entries. The entries lie back to back in one buffer of codes: a
@@ -25,11 +31,11 @@ class StringList {
     return {codes_.data() + begin, End(index) - begin};
   }
 
-  // Starts fetching the codes of entry `index` into the cache, for a
-  // reader that will index it soon.
-  void PrefetchCodes(std::size_t index) const {
-    __builtin_prefetch(codes_.data() + Begin(index));
-  }
+  // Calls `visit(context, v, entry)` for each entry v of `indexes` (each
+  // below Count()), in order. A few dozen entries scattered over a long
+  // list are read faster this way than indexed one by one.
+  void Visit(std::span<const std::size_t> indexes, EntryVisit visit,
+             void* context) const;
 
   // Walks the entries in order, a little cheaper than indexing each.
   class Iterator {

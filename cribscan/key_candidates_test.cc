@@ -108,6 +108,39 @@ TEST(StringListTest, KeepsOrderDuplicatesAndEmptyEntries) {
   EXPECT_EQ(Entries(list), (std::vector<frame::TextLine>{u"ab", u"", u"ab"}));
 }
 
+TEST(StringListTest, VisitsTheEntriesAskedForInTheirOrder) {
+  StringList list;
+  for (const frame::TextView entry : {u"ab", u"", u"cde", u"ab"})
+    list.Append(entry);
+  const struct {
+    const char* name;
+    std::vector<std::size_t> indexes;
+    std::vector<frame::TextLine> want;
+  } cases[] = {
+      {"none", {}, {}},
+      {"out of order, twice and empty",
+       {3, 1, 0, 3},
+       {u"ab", u"", u"ab", u"ab"}},
+      {"the entry past the first run", {2}, {u"cde"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Seen {
+      std::vector<std::size_t> indexes;
+      std::vector<frame::TextLine> entries;
+    } seen;
+    list.Visit(
+        c.indexes,
+        [](void* context, std::size_t v, frame::TextView entry) {
+          static_cast<Seen*>(context)->indexes.push_back(v);
+          static_cast<Seen*>(context)->entries.emplace_back(entry);
+        },
+        &seen);
+    EXPECT_EQ(seen.indexes, c.indexes);
+    EXPECT_EQ(seen.entries, c.want);
+  }
+}
+
 // Sizes that do not fit the size type are a failed memory request, never a
 // wrapped size with too little room behind it: on a 32-bit host a report
 // of a long word over a long text gets there.
