@@ -44,7 +44,9 @@ class PeriodTable {
     if (stride_ == 0)
       return;
     std::uint8_t* row = bits_.AppendUninitialized(stride_);
-    if (short_mask_ != 0 && entry.size() <= kShortEntry) {  // the usual case
+    // The usual case, a word of at most eight letters: all of an entry's
+    // periods from one kernel call rather than a look at each period.
+    if (short_mask_ != 0 && entry.size() <= kShortEntry) {
       *row = static_cast<std::uint8_t>(ShortPeriods(entry) & short_mask_);
       return;
     }
