@@ -142,7 +142,11 @@ void KeyCandidatesWithScreening(benchmark::State& state) {
     std::size_t periodic = 0;
     for (std::int32_t n = 2; n < 8; ++n) {
       periods.ForEachWithPeriod(
-          n, [&periodic](std::size_t, frame::TextView) { ++periodic; });
+          n,
+          [](void* count, std::size_t, frame::TextView) {
+            ++*static_cast<std::size_t*>(count);
+          },
+          &periodic);
     }
     benchmark::DoNotOptimize(periodic);
   }

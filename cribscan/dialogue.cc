@@ -41,7 +41,12 @@ void Dialogue() {
   frame::WriteLine(u"Mozne realne klice:");
   for (std::int64_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
-    periods.ForEachWithPeriod(n, WriteNumbered);
+    periods.ForEachWithPeriod(
+        n,
+        [](void*, std::size_t number, frame::TextView candidate) {
+          WriteNumbered(number, candidate);
+        },
+        nullptr);
   }
 }
 

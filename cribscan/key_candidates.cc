@@ -18,6 +18,16 @@ void StringList::Append(frame::TextView entry) {
   codes_.append(entry);
 }
 
+void StringList::Visit(std::span<const std::size_t> indexes, EntryVisit visit,
+                       void* context) const {
+  // All of them are asked of the memory first, so that their cache misses
+  // overlap rather than come one after another.
+  for (const std::size_t v : indexes)
+    __builtin_prefetch(codes_.data() + Begin(v));
+  for (const std::size_t v : indexes)
+    visit(context, v, (*this)[v]);
+}
+
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const std::size_t m = word.size();
   const std::size_t length = ciphertext.size();
@@ -37,7 +47,7 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const auto size_at = [m, length](std::size_t i) {
     return std::min(m, length - i);
   };
-  frame::CharCode* out = list.AppendEntries(length, size_at, kCandidateSlack);
+  frame::CharCode* out = list.AppendEntries(length, size_at);
   WriteCandidates(t, length, w.data(), m, out);
   return list;
 }

@@ -5,11 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "frame/large_blocks.h"
 #include "frame/text.h"
 
 namespace cribscan {
+
+// What a walk over some of a list's entries calls for each of them: with
+// the context it was given, the entry's number and the entry.
+using EntryVisit = void (*)(void* context, std::size_t index,
+                            frame::TextView entry);
 
 // An ordered list of text entries indexed from 0 that keeps duplicates and
 // empty entries. The entries lie back to back in one buffer of codes: a
@@ -25,11 +31,11 @@ class StringList {
     return {codes_.data() + begin, End(index) - begin};
   }
 
-  // Starts fetching the codes of entry `index` into the cache, for a
-  // reader that will index it soon.
-  void PrefetchCodes(std::size_t index) const {
-    __builtin_prefetch(codes_.data() + Begin(index));
-  }
+  // Calls `visit(context, v, entry)` for each entry v of `indexes` (each
+  // below Count()), in order. A few dozen entries scattered over a long
+  // list are read faster this way than indexed one by one.
+  void Visit(std::span<const std::size_t> indexes, EntryVisit visit,
+             void* context) const;
 
   // Walks the entries in order, a little cheaper than indexing each.
   class Iterator {
@@ -60,12 +66,10 @@ class StringList {
   void Append(frame::TextView entry);
 
   // Appends `count` entries, entry k of them `length_of(k)` codes long,
-  // and returns their codes, back to back, to be filled in. `slack` more
-  // codes after them may be written to as scratch. Raises std::bad_alloc
-  // when their size cannot be held.
+  // and returns their codes, back to back, to be filled in. Raises
+  // std::bad_alloc when their size cannot be held.
   template <typename LengthOf>
-  frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of,
-                                 std::size_t slack = 0) {
+  frame::CharCode* AppendEntries(std::size_t count, LengthOf length_of) {
     const std::size_t start = codes_.size();
     std::size_t k = 0;
     if (ends_.empty()) {  // the entries that lengthen the first run
@@ -82,7 +86,7 @@ class StringList {
       end = frame::SizeSum(end, length_of(j));
       ends[j - k] = end;
     }
-    codes_.reserve(frame::SizeSum(end, slack));
+    codes_.reserve(end);  // no more than they need
     return codes_.AppendUninitialized(end - start);
   }
 
@@ -105,13 +109,9 @@ class StringList {
 // One candidate per ciphertext position: the key letters that turn `word`,
 // laid on that position, into the ciphertext codes there, as far as the
 // ciphertext reaches. Both lines are lower-cased (A to Z) first. A key
-// letter comes from the low bytes of both codes (see KeyLetter).
+// letter comes from the low bytes of both codes (see KeyLetter in
+// cribscan/key_letters.h).
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext);
-
-// The key letter of ciphertext code `c` over word code `p`: their low bytes'
-// difference as a signed byte, brought towards 0 to 25 by one correction of
-// 26, then added to 'a' (wrapping into 16 bits).
-frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p);
 
 }  // namespace cribscan
 

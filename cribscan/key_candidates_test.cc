@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "cribscan/key_letters.h"
+
 namespace cribscan {
 namespace {
 
@@ -106,6 +108,39 @@ TEST(StringListTest, KeepsOrderDuplicatesAndEmptyEntries) {
   EXPECT_EQ(Entries(list), (std::vector<frame::TextLine>{u"ab", u"", u"ab"}));
 }
 
+TEST(StringListTest, VisitsTheEntriesAskedForInTheirOrder) {
+  StringList list;
+  for (const frame::TextView entry : {u"ab", u"", u"cde", u"ab"})
+    list.Append(entry);
+  const struct {
+    const char* name;
+    std::vector<std::size_t> indexes;
+    std::vector<frame::TextLine> want;
+  } cases[] = {
+      {"none", {}, {}},
+      {"out of order, twice and empty",
+       {3, 1, 0, 3},
+       {u"ab", u"", u"ab", u"ab"}},
+      {"the entry past the first run", {2}, {u"cde"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Seen {
+      std::vector<std::size_t> indexes;
+      std::vector<frame::TextLine> entries;
+    } seen;
+    list.Visit(
+        c.indexes,
+        [](void* context, std::size_t v, frame::TextView entry) {
+          static_cast<Seen*>(context)->indexes.push_back(v);
+          static_cast<Seen*>(context)->entries.emplace_back(entry);
+        },
+        &seen);
+    EXPECT_EQ(seen.indexes, c.indexes);
+    EXPECT_EQ(seen.entries, c.want);
+  }
+}
+
 // Sizes that do not fit the size type are a failed memory request, never a
 // wrapped size with too little room behind it: on a 32-bit host a report
 // of a long word over a long text gets there.
@@ -119,13 +154,13 @@ TEST(StringListTest, EntriesTooLargeToHoldAreAFailedRequest) {
       {"a run of one length", 2, [](std::size_t) { return kHalf; }},
       {"entries of their own lengths", 3,
        [](std::size_t k) { return k == 0 ? std::size_t{1} : kHalf; }},
-      {"the scratch past them", 1,
+      {"one entry of the largest size", 1,
        [](std::size_t) { return std::numeric_limits<std::size_t>::max(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StringList list;
-    EXPECT_THROW(list.AppendEntries(c.count, c.length_of, 16), std::bad_alloc);
+    EXPECT_THROW(list.AppendEntries(c.count, c.length_of), std::bad_alloc);
   }
 }
 

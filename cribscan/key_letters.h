@@ -1,5 +1,6 @@
-// The key letters of every candidate at once: 16 at a time in vector lanes
-// where the processor has SSE2, with its plain twin beside it.
+// The key letter of one code over another, and the key letters of every
+// candidate at once: 16 at a time in vector lanes where the processor has
+// SSE2, with its plain twin beside it.
 
 #ifndef CRIBSCAN_KEY_LETTERS_H_
 #define CRIBSCAN_KEY_LETTERS_H_
@@ -11,13 +12,16 @@
 
 namespace cribscan {
 
-// Codes past the candidates that WriteCandidates may write to as scratch.
-inline constexpr std::size_t kCandidateSlack = 16;
+// The key letter of ciphertext code `c` over word code `p`: their low bytes'
+// difference as a signed byte, brought towards 0 to 25 by one correction of
+// 26, then added to 'a' (wrapping into 16 bits).
+frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p);
 
 // Writes the candidates of the word `w` (`m` lower-cased low bytes) over the
 // ciphertext `t` (`length` of them), one for each position i, min(m,
 // length - i) key letters long (see KeyLetter), back to back to `out`,
-// which has room for them and kCandidateSlack codes more.
+// which has room for exactly them: a block stored past an entry's end lands
+// on the entries after it, never past the last.
 void WriteCandidates(const std::uint8_t* t, std::size_t length,
                      const std::uint8_t* w, std::size_t m,
                      frame::CharCode* out);

@@ -28,12 +28,12 @@ TEST(WriteCandidatesTest, MatchesItsPlainTwin) {
       std::size_t codes = 0;
       for (std::size_t i = 0; i < length; ++i)
         codes += std::min(m, length - i);
-      std::vector<frame::CharCode> out(codes + kCandidateSlack),
-          plain(codes + kCandidateSlack);
+      // Guard codes after the candidates show a store past them.
+      constexpr std::size_t kGuard = 16;
+      std::vector<frame::CharCode> out(codes + kGuard, 0xFFFF),
+          plain(codes + kGuard, 0xFFFF);
       WriteCandidates(t, length, word.data(), m, out.data());
       scalar::WriteCandidates(t, length, word.data(), m, plain.data());
-      out.resize(codes);
-      plain.resize(codes);
       ASSERT_EQ(out, plain) << "word " << m << ", ciphertext " << length;
     }
   }

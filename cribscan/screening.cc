@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace cribscan {
 
@@ -13,6 +14,44 @@ PeriodTable::PeriodTable(const StringList& entries, std::int64_t longest_period,
       short_mask_(longest_ <= 7 ? (1u << (longest_ - 1)) - 1 : 0),
       entries_(entries) {
   bits_.reserve(frame::SizeProduct(expected_count, stride_));
+}
+
+void PeriodTable::ForEachWithPeriod(std::int64_t n, EntryVisit found,
+                                    void* context) const {
+  // The entries found lie scattered over a list too long for the cache:
+  // they are read a batch at a time, which lets the list fetch them ahead.
+  constexpr std::size_t kBatch = 32;
+  std::size_t batch[kBatch];
+  std::size_t batched = 0;
+  const auto take = [&](std::size_t v) {
+    batch[batched++] = v;
+    if (batched == kBatch) {
+      entries_.Visit(batch, found, context);
+      batched = 0;
+    }
+  };
+  const std::size_t bit = static_cast<std::size_t>(n - 2);
+  const std::uint8_t* at = bits_.data() + bit / 8;
+  const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
+  std::size_t v = 0;
+  if (stride_ == 1) {  // the usual case: skip eight entries at a time
+    const std::uint64_t masks = 0x0101010101010101u * mask;
+    for (; v + 8 <= count_; v += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, at + v, sizeof eight);
+      if ((eight & masks) == 0)
+        continue;
+      for (std::size_t k = v; k < v + 8; ++k) {
+        if (at[k] & mask)
+          take(k);
+      }
+    }
+  }
+  for (; v < count_; ++v) {
+    if (at[v * stride_] & mask)
+      take(v);
+  }
+  entries_.Visit({batch, batched}, found, context);
 }
 
 void PeriodTable::MarkPeriods(frame::TextView entry, std::uint8_t* row) const {

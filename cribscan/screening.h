@@ -3,8 +3,8 @@
 #ifndef CRIBSCAN_SCREENING_H_
 #define CRIBSCAN_SCREENING_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "cribscan/key_candidates.h"
 #include "cribscan/short_periods.h"
@@ -44,56 +44,18 @@ class PeriodTable {
     if (stride_ == 0)
       return;
     std::uint8_t* row = bits_.AppendUninitialized(stride_);
-    if (short_mask_ != 0 && entry.size() <= kShortEntry) {  // the usual case
+    // The usual case, a word of at most eight letters: all of an entry's
+    // periods from one kernel call rather than a look at each period.
+    if (short_mask_ != 0 && entry.size() <= kShortEntry) {
       *row = static_cast<std::uint8_t>(ShortPeriods(entry) & short_mask_);
       return;
     }
     MarkPeriods(entry, row);
   }
 
-  // Calls `found(v, entry)` for each entry v, in order, with
+  // Calls `found(context, v, entry)` for each entry v, in order, with
   // IsPeriodic(n, entry); n is from 2 to the longest period.
-  template <typename Found>
-  void ForEachWithPeriod(std::int64_t n, Found found) const {
-    // The entries found lie scattered over a list too long for the cache:
-    // they are fetched a batch ahead of being read.
-    constexpr std::size_t kBatch = 32;
-    std::size_t batch[kBatch];
-    std::size_t batched = 0;
-    const auto flush = [&] {
-      for (std::size_t k = 0; k < batched; ++k)
-        found(batch[k], entries_[batch[k]]);
-      batched = 0;
-    };
-    const auto take = [&](std::size_t v) {
-      entries_.PrefetchCodes(v);
-      batch[batched++] = v;
-      if (batched == kBatch)
-        flush();
-    };
-    const std::size_t bit = static_cast<std::size_t>(n - 2);
-    const std::uint8_t* at = bits_.data() + bit / 8;
-    const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
-    std::size_t v = 0;
-    if (stride_ == 1) {  // the usual case: skip eight entries at a time
-      const std::uint64_t masks = 0x0101010101010101u * mask;
-      for (; v + 8 <= count_; v += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, at + v, sizeof eight);
-        if ((eight & masks) == 0)
-          continue;
-        for (std::size_t k = v; k < v + 8; ++k) {
-          if (at[k] & mask)
-            take(k);
-        }
-      }
-    }
-    for (; v < count_; ++v) {
-      if (at[v * stride_] & mask)
-        take(v);
-    }
-    flush();
-  }
+  void ForEachWithPeriod(std::int64_t n, EntryVisit found, void* context) const;
 
  private:
   // Sets the row's bits, every one of them.

@@ -59,16 +59,25 @@ TEST(PeriodTableTest, FindsWhatIsPeriodicFindsForEveryPeriod) {
     for (const frame::TextView entry : entries)
       table.Add(entry);
     for (std::int32_t n = 2; n <= longest; ++n) {
-      std::vector<std::size_t> want, got;
+      std::vector<std::size_t> want;
       for (std::size_t v = 0; v < entries.Count(); ++v) {
         if (IsPeriodic(n, entries[v]))
           want.push_back(v);
       }
-      table.ForEachWithPeriod(n, [&](std::size_t v, frame::TextView entry) {
-        EXPECT_EQ(entry, entries[v]);
-        got.push_back(v);
-      });
-      EXPECT_EQ(got, want) << "period " << n << " of at most " << longest;
+      struct Found {
+        const StringList& entries;
+        std::vector<std::size_t> numbers;
+      } found{entries, {}};
+      table.ForEachWithPeriod(
+          n,
+          [](void* context, std::size_t v, frame::TextView entry) {
+            auto& seen = *static_cast<Found*>(context);
+            EXPECT_EQ(entry, seen.entries[v]);
+            seen.numbers.push_back(v);
+          },
+          &found);
+      EXPECT_EQ(found.numbers, want)
+          << "period " << n << " of at most " << longest;
     }
   }
 }
