@@ -1,5 +1,5 @@
 // The key letters of every candidate at once: 16 at a time in vector lanes
-// where the processor has SSE2, with its plain twin beside it.
+// where the build targets SSE2, with its plain twin beside it.
 
 #ifndef CRIBSCAN_KEY_LETTERS_H_
 #define CRIBSCAN_KEY_LETTERS_H_
