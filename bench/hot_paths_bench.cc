@@ -71,11 +71,7 @@ void Utf8Encode(benchmark::State& state, const std::string& bytes) {
   const frame::TextLine text = Decoded(bytes);
   std::string out(frame::kOutputBufferSize, '\0');
   for (auto _ : state) {
-    frame::TextView left = text;
-    while (!left.empty()) {
-      const frame::EncodeStep step = page->Encode(left, out);
-      left.remove_prefix(step.consumed);
-    }
+    frame::EncodePiece(*page, text, out, [](const char*, std::size_t) {});
     benchmark::DoNotOptimize(out.data());
   }
   SetBytes(state, bytes.size());

@@ -1,6 +1,8 @@
 #include "cribscan/key_letters.h"
 
-#ifdef __SSE2__
+#include "frame/cpu.h"
+
+#if FRAME_HAS_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -20,7 +22,7 @@ int KeyDifference(std::uint8_t c, std::uint8_t p) {
 
 constexpr std::size_t kLanes = 16;
 
-#ifdef __SSE2__
+#if FRAME_HAS_SSE2
 // KeyDifference in byte lanes: no step can leave the signed byte range.
 __m128i KeyDifferences(__m128i c, __m128i p) {
   const __m128i zero = _mm_setzero_si128();
@@ -44,7 +46,7 @@ __m128i HighLetters(__m128i d) {
 }
 #endif
 
-#ifdef __SSE2__
+#if FRAME_HAS_SSE2
 void KeyLetters(const std::uint8_t* c, const std::uint8_t* p,
                 frame::CharCode* out) {
   const __m128i d =
@@ -79,7 +81,7 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
 
 }  // namespace scalar
 
-#ifdef __SSE2__
+#if FRAME_HAS_SSE2
 
 void WriteCandidates(const std::uint8_t* t, std::size_t length,
                      const std::uint8_t* w, std::size_t m,

@@ -1,5 +1,5 @@
 // The key letter of one code over another, and the key letters of every
-// candidate at once: 16 at a time in vector lanes where the processor has
+// candidate at once: 16 at a time in vector lanes where the build targets
 // SSE2, with its plain twin beside it.
 
 #ifndef CRIBSCAN_KEY_LETTERS_H_

@@ -1,6 +1,8 @@
 #include "cribscan/short_periods.h"
 
-#ifdef __SSE2__
+#include "frame/cpu.h"
+
+#if FRAME_HAS_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -22,7 +24,7 @@ unsigned ShortPeriods(frame::TextView entry) {
 
 }  // namespace scalar
 
-#ifdef __SSE2__
+#if FRAME_HAS_SSE2
 
 namespace {
 

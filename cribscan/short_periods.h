@@ -1,5 +1,5 @@
 // The periods of a short key candidate, all at once: eight codes in vector
-// lanes where the processor has SSE2, with its plain twin beside it.
+// lanes where the build targets SSE2, with its plain twin beside it.
 
 #ifndef CRIBSCAN_SHORT_PERIODS_H_
 #define CRIBSCAN_SHORT_PERIODS_H_

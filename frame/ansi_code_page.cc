@@ -25,9 +25,7 @@ std::array<CharCode, 256> SingleByteCodes(UINT page) {
         MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, &byte, 1, wide, 2);
     const auto code = static_cast<CharCode>(wide[0]);
     codes[static_cast<std::size_t>(b)] =
-        count == 1 && !IsHighSurrogate(code) && !IsLowSurrogate(code)
-            ? code
-            : kReplacement;
+        count == 1 && !IsSurrogate(code) ? code : kReplacement;
   }
   return codes;
 }
@@ -70,8 +68,7 @@ class DoubleByteCodePage final : public CodePage {
       written += run;
       if (done == text.size() || written == out.size())
         break;
-      const bool pair = IsHighSurrogate(text[done]) && done + 1 < text.size() &&
-                        IsLowSurrogate(text[done + 1]);
+      const bool pair = IsSurrogatePairAt(text, done);
       char encoded[8];
       const std::size_t size =
           EncodeCode(TextView(text.data() + done, pair ? 2 : 1), encoded);

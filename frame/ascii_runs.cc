@@ -1,8 +1,12 @@
 #include "frame/ascii_runs.h"
 
-#ifdef __SSE2__
+#include "frame/cpu.h"
+
+#if FRAME_HAS_SSE2
 #include <emmintrin.h>
 #endif
+
+#include <bit>
 
 namespace frame {
 
@@ -35,7 +39,7 @@ std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
 
 }  // namespace scalar
 
-#ifdef __SSE2__
+#if FRAME_HAS_SSE2
 
 // Whole groups of 16 in vector lanes; the plain twin takes the rest from the
 // first group that it must look at a byte at a time.
@@ -54,7 +58,7 @@ std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
                      _mm_cmpeq_epi8(group, want_c)));
     if (hits != 0) {
       return i + static_cast<std::size_t>(
-                     __builtin_ctz(static_cast<unsigned>(hits)));
+                     std::countr_zero(static_cast<unsigned>(hits)));
     }
   }
   return i + scalar::FindAny(bytes + i, size - i, a, b, c);

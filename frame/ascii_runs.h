@@ -1,5 +1,5 @@
 // Bulk helpers for runs of ASCII bytes and codes, the common case of every
-// console line: 16 at a time where the processor has SSE2.
+// console line: 16 at a time where the build targets SSE2.
 
 #ifndef FRAME_ASCII_RUNS_H_
 #define FRAME_ASCII_RUNS_H_

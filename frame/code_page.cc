@@ -74,9 +74,9 @@ class Utf8CodePage final : public CodePage {
       if (got < lead.continuations) {
         *o++ = kReplacement;
       } else if (point >= 0x10000) {
-        point -= 0x10000;
-        *o++ = static_cast<CharCode>(0xD800 + (point >> 10));
-        *o++ = static_cast<CharCode>(0xDC00 + (point & 0x3FF));
+        const SurrogatePair pair = SplitIntoSurrogates(point);
+        *o++ = pair.high;
+        *o++ = pair.low;
       } else {
         *o++ = static_cast<CharCode>(point);
       }
@@ -111,10 +111,10 @@ class Utf8CodePage final : public CodePage {
         break;
       std::uint32_t point = c;
       std::size_t taken = 1;
-      if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
-        point = 0x10000 + ((point - 0xD800) << 10) + (in[i + 1] - 0xDC00u);
+      if (IsSurrogatePairAt(text, i)) {
+        point = JoinSurrogates(c, in[i + 1]);
         taken = 2;
-      } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      } else if (IsSurrogate(c)) {
         point = kReplacement;
       }
       if (point < 0x800) {

@@ -66,6 +66,29 @@ class CodePage {
   }
 };
 
+// Encodes the piece `text` whole and ends it, as Encode calls into `room`
+// and then EndPiece, handing the bytes of each call to `put(const char*
+// bytes, std::size_t size)`. Returns false, having ended the piece all the
+// same, when a call took no code and wrote no byte: `room` cannot hold the
+// next code.
+template <typename Put>
+bool EncodePiece(const CodePage& page, TextView text, std::span<char> room,
+                 Put&& put) {
+  bool whole = true;
+  while (!text.empty()) {
+    const EncodeStep step = page.Encode(text, room);
+    if (step.consumed == 0 && step.written == 0) {
+      whole = false;
+      break;
+    }
+    put(room.data(), step.written);
+    text.remove_prefix(step.consumed);
+  }
+  char held[CodePage::kMaxBytesPerCode];
+  put(held, page.EndPiece(held));
+  return whole;
+}
+
 // What a byte that stands for no code decodes to.
 inline constexpr CharCode kReplacement = 0xFFFD;
 

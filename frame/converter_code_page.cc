@@ -42,12 +42,10 @@ void AppendPoints(const unsigned char* points, std::size_t size,
   for (std::size_t i = 0; i + 4 <= size; i += 4) {
     const std::uint32_t point = GetPoint(points + i);
     if (point >= 0x10000 && point <= 0x10FFFF) {
-      out.push_back(static_cast<CharCode>(0xD800 + ((point - 0x10000) >> 10)));
-      out.push_back(
-          static_cast<CharCode>(0xDC00 + ((point - 0x10000) & 0x3FF)));
-    } else if (point >= 0x10000 ||
-               IsHighSurrogate(static_cast<CharCode>(point)) ||
-               IsLowSurrogate(static_cast<CharCode>(point))) {
+      const SurrogatePair pair = SplitIntoSurrogates(point);
+      out.push_back(pair.high);
+      out.push_back(pair.low);
+    } else if (point >= 0x10000 || IsSurrogate(static_cast<CharCode>(point))) {
       out.push_back(kReplacement);
     } else {
       out.push_back(static_cast<CharCode>(point));
@@ -242,11 +240,10 @@ class ConverterCodePage final : public CodePage {
           break;
         std::uint32_t point = c;
         widths[count] = 1;
-        if (IsHighSurrogate(c) && i + 1 < text.size() &&
-            IsLowSurrogate(text[i + 1])) {
-          point = 0x10000 + ((point - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+        if (IsSurrogatePairAt(text, i)) {
+          point = JoinSurrogates(c, text[i + 1]);
           widths[count] = 2;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+        } else if (IsSurrogate(c)) {
           point = kQuestionMark;
         }
         PutPoint(point, points + 4 * count);

@@ -1,6 +1,8 @@
 #include "frame/line_copy.h"
 
-#ifdef __SSE2__
+#include "frame/cpu.h"
+
+#if FRAME_HAS_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -35,7 +37,7 @@ CopiedLines CopyLines(const char* bytes, std::size_t size, char* out) {
 
 }  // namespace scalar
 
-#ifdef __SSE2__
+#if FRAME_HAS_SSE2
 
 // Groups of 16 bytes are stored as they are, each store overwriting what
 // the one before wrote past its segment, and a CR goes in before each LF.

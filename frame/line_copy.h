@@ -1,5 +1,5 @@
 // Copying whole lines of input with CR LF for each LF, the way held text
-// keeps them: 16 bytes at a time where the processor has SSE2.
+// keeps them: 16 bytes at a time where the build targets SSE2.
 
 #ifndef FRAME_LINE_COPY_H_
 #define FRAME_LINE_COPY_H_

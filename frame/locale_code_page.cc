@@ -36,8 +36,7 @@ std::array<CharCode, 256> SingleByteCodes() {
     const std::wint_t wide = std::btowc(b);
     CharCode code = kReplacement;
     if (wide != WEOF && wide < 0x10000 &&
-        !IsHighSurrogate(static_cast<CharCode>(wide)) &&
-        !IsLowSurrogate(static_cast<CharCode>(wide))) {
+        !IsSurrogate(static_cast<CharCode>(wide))) {
       code = static_cast<CharCode>(wide);
     }
     codes[static_cast<std::size_t>(b)] = code;

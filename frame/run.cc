@@ -20,14 +20,8 @@ namespace {
 const char* program_name = "";
 
 void WriteToStandardError(TextView text) {
-  const CodePage& page = ConsoleCodePage();
   char bytes[1024];
-  while (!text.empty()) {
-    const EncodeStep step = page.Encode(text, bytes);
-    WriteStandardError(bytes, step.written);
-    text.remove_prefix(step.consumed);
-  }
-  WriteStandardError(bytes, page.EndPiece(bytes));
+  EncodePiece(ConsoleCodePage(), text, bytes, WriteStandardError);
 }
 
 void WriteToStandardError(std::string_view ascii) {

@@ -4,6 +4,7 @@
 #define FRAME_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <iterator>
 #include <string_view>
@@ -127,6 +128,31 @@ constexpr bool IsHighSurrogate(CharCode code) {
 }
 constexpr bool IsLowSurrogate(CharCode code) {
   return code >= 0xDC00 && code <= 0xDFFF;
+}
+// Either half: a code that stands for no code point by itself.
+constexpr bool IsSurrogate(CharCode code) {
+  return code >= 0xD800 && code <= 0xDFFF;
+}
+
+// Whether the codes at `at` and `at + 1` of `text` are a surrogate pair.
+constexpr bool IsSurrogatePairAt(TextView text, std::size_t at) {
+  return IsHighSurrogate(text[at]) && at + 1 < text.size() &&
+         IsLowSurrogate(text[at + 1]);
+}
+
+// The code point, U+10000 to U+10FFFF, of the pair `high` and `low`.
+constexpr std::uint32_t JoinSurrogates(CharCode high, CharCode low) {
+  return 0x10000 + ((std::uint32_t{high} - 0xD800) << 10) +
+         (std::uint32_t{low} - 0xDC00);
+}
+
+// The two halves of a code point from U+10000 to U+10FFFF.
+struct SurrogatePair {
+  CharCode high, low;
+};
+constexpr SurrogatePair SplitIntoSurrogates(std::uint32_t point) {
+  return {static_cast<CharCode>(0xD800 + ((point - 0x10000) >> 10)),
+          static_cast<CharCode>(0xDC00 + ((point - 0x10000) & 0x3FF))};
 }
 
 // Widens ASCII text (messages, numbers) into a line.

@@ -11,24 +11,17 @@
 
 namespace {
 
+// Every call must take a code. EncodePiece fails at one that takes none
+// and writes nothing, and UTF-8 writes only for the codes it takes.
 std::string Encode(const frame::CodePage& page, frame::TextView text) {
   std::string out;
   char room[64];
-  while (!text.empty()) {
-    const frame::EncodeStep step = page.Encode(text, room);
-    if (step.consumed == 0)
-      std::abort();
-    out.append(room, step.written);
-    text.remove_prefix(step.consumed);
-  }
+  const auto append = [&out](const char* bytes, std::size_t size) {
+    out.append(bytes, size);
+  };
+  if (!frame::EncodePiece(page, text, room, append))
+    std::abort();
   return out;
-}
-
-bool IsHigh(frame::CharCode c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(frame::CharCode c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 }  // namespace
@@ -63,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   frame::TextLine want = units;
   for (std::size_t i = 0; i < want.size(); ++i) {
-    if (IsHigh(want[i]) && i + 1 < want.size() && IsLow(want[i + 1])) {
+    if (frame::IsSurrogatePairAt(want, i)) {
       ++i;
-    } else if (IsHigh(want[i]) || IsLow(want[i])) {
+    } else if (frame::IsSurrogate(want[i])) {
       want[i] = 0xFFFD;
     }
   }

@@ -22,17 +22,11 @@ inline TextLine Decode(const CodePage& page, std::string_view bytes) {
 inline std::string Encode(const CodePage& page, TextView text,
                           std::size_t room = 64) {
   std::string out, chunk(room, '\0');
-  while (!text.empty()) {
-    const EncodeStep step = page.Encode(text, chunk);
-    out.append(chunk, 0, step.written);
-    text.remove_prefix(step.consumed);
-    if (step.consumed == 0 && step.written == 0) {
-      ADD_FAILURE() << "no progress in " << room << " bytes";
-      break;
-    }
-  }
-  char held[CodePage::kMaxBytesPerCode];
-  out.append(held, page.EndPiece(held));
+  const auto append = [&out](const char* bytes, std::size_t size) {
+    out.append(bytes, size);
+  };
+  if (!EncodePiece(page, text, chunk, append))
+    ADD_FAILURE() << "no progress in " << room << " bytes";
   return out;
 }
 

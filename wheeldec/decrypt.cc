@@ -8,10 +8,6 @@
 namespace wheeldec {
 namespace {
 
-bool PassesThrough(frame::CharCode c) {
-  return c == u' ' || c == u'\r' || c == u'\n';
-}
-
 std::uint8_t Shift(frame::CharCode k) {
   if (k >= u'A' && k <= u'Z')
     return static_cast<std::uint8_t>(k - u'A');

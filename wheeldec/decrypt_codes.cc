@@ -1,7 +1,9 @@
 #include "wheeldec/decrypt_codes.h"
 
-#ifdef __x86_64__
-#include <tmmintrin.h>
+#include "frame/cpu.h"
+
+#if FRAME_HAS_SSE2
+#include <emmintrin.h>
 #endif
 
 #include <algorithm>
@@ -10,10 +12,6 @@ namespace wheeldec {
 namespace {
 
 constexpr std::size_t kGroup = 16;
-
-bool PassesThrough(frame::CharCode c) {
-  return c == u' ' || c == u'\r' || c == u'\n';
-}
 
 // Shift 0 leaves every code as it is, so codes that pass through get it.
 frame::CharCode DecryptCode(std::uint16_t c, std::uint16_t shift) {
@@ -25,72 +23,143 @@ frame::CharCode DecryptCode(std::uint16_t c, std::uint16_t shift) {
   return static_cast<frame::CharCode>(r + (wraps ? 26 : 0));
 }
 
-// The key positions of codes that follow each other depend on how many of
-// them pass through, a running count. Here the running count of 16 codes
-// comes from a prefix sum in byte lanes, and their shifts from one byte
-// shuffle of the shifts that follow the current key position.
-#ifdef __x86_64__
-__attribute__((target("ssse3"))) __m128i DecryptLanes(__m128i c,
-                                                      __m128i shift) {
-  // A letter's place in its alphabet, from either case; a letter wraps
-  // when its place is below its shift. The bias makes the unsigned test
-  // for a letter a signed comparison.
-  const __m128i place =
-      _mm_sub_epi16(_mm_or_si128(c, _mm_set1_epi16(0x20)), _mm_set1_epi16('a'));
-  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-  const __m128i letter =
-      _mm_cmplt_epi16(_mm_xor_si128(place, bias),
-                      _mm_set1_epi16(static_cast<short>(0x8000 + 26)));
-  // Under the letter mask the place is 0 to 25, so a signed comparison
-  // serves.
-  const __m128i wraps = _mm_and_si128(letter, _mm_cmplt_epi16(place, shift));
-  return _mm_add_epi16(_mm_sub_epi16(c, shift),
-                       _mm_and_si128(wraps, _mm_set1_epi16(26)));
-}
+#if FRAME_HAS_SSE2
 
-// Which of 16 codes pass through, as bytes. Codes above 255 saturate to 0
-// or 255 in the packing, neither of which passes.
-__attribute__((target("ssse3"))) __m128i PassMask(__m128i low, __m128i high) {
-  const __m128i bytes = _mm_packus_epi16(low, high);
+// The key positions of codes that follow each other depend on how many of
+// them pass through, a running count. Here a group of 16 codes is packed
+// into bytes, where a code above 255 becomes 255: neither a letter nor a
+// code that passes, as it is. Its shifts are those that follow the current
+// key position, each lane's moved up by the number of codes before it
+// that pass, in each half of 8 lanes apart: the high half's start where
+// the low half's end.
+
+// Which of 16 codes, packed, pass through.
+__m128i PassMask(__m128i bytes) {
   return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
 }
 
-// Decrypts whole groups of 16 codes; returns how many codes it did.
-__attribute__((target("ssse3"))) std::size_t DecryptGroups(
-    frame::CharCode* code, std::size_t size, const std::uint8_t* shifts,
-    std::size_t period, std::size_t& key_pos) {
-  const __m128i zero = _mm_setzero_si128();
-  std::size_t done = 0;
-  for (; done + kGroup <= size; done += kGroup) {
-    auto* at = reinterpret_cast<__m128i*>(code + done);
-    const __m128i low = _mm_loadu_si128(at);
-    const __m128i high = _mm_loadu_si128(at + 1);
-    const __m128i pass = PassMask(low, high);
-    const __m128i taken = _mm_andnot_si128(pass, _mm_set1_epi8(1));
-    __m128i count = _mm_add_epi8(taken, _mm_slli_si128(taken, 1));
-    count = _mm_add_epi8(count, _mm_slli_si128(count, 2));
-    count = _mm_add_epi8(count, _mm_slli_si128(count, 4));
-    count = _mm_add_epi8(count, _mm_slli_si128(count, 8));
-    const __m128i before = _mm_sub_epi8(count, taken);
-    const __m128i ahead =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(shifts + key_pos));
-    const __m128i shift =
-        _mm_andnot_si128(pass, _mm_shuffle_epi8(ahead, before));
-    _mm_storeu_si128(at, DecryptLanes(low, _mm_unpacklo_epi8(shift, zero)));
-    _mm_storeu_si128(at + 1,
-                     DecryptLanes(high, _mm_unpackhi_epi8(shift, zero)));
-    key_pos += static_cast<unsigned>(_mm_extract_epi16(count, 7)) >> 8;
-    if (key_pos >= period)
-      key_pos -= period;
+// For each pattern of codes that pass in a half, bit j for lane j: how
+// many pass before each lane, and in all.
+struct HalfPatterns {
+  std::uint8_t passing_before[256][8];
+  std::uint8_t passing[256];
+};
+
+constexpr HalfPatterns MakeHalfPatterns() {
+  HalfPatterns patterns{};
+  for (unsigned pattern = 0; pattern < 256; ++pattern) {
+    std::uint8_t count = 0;
+    for (unsigned lane = 0; lane < 8; ++lane) {
+      patterns.passing_before[pattern][lane] = count;
+      count = static_cast<std::uint8_t>(count + (pattern >> lane & 1));
+    }
+    patterns.passing[pattern] = count;
   }
+  return patterns;
+}
+
+constexpr HalfPatterns kHalfPatterns = MakeHalfPatterns();
+
+// One step of MoveUp: the lanes where `moving` is set take the byte
+// `lanes` places below them in their half.
+template <int lanes>
+__m128i MoveUpBy(__m128i bytes, __m128i moving) {
+  return _mm_or_si128(_mm_and_si128(moving, _mm_slli_epi64(bytes, 8 * lanes)),
+                      _mm_andnot_si128(moving, bytes));
+}
+
+// Lanes where `moves` has the bit `lanes`.
+template <int lanes>
+__m128i HasBit(__m128i moves) {
+  const __m128i bit = _mm_set1_epi8(lanes);
+  return _mm_cmpeq_epi8(_mm_and_si128(moves, bit), bit);
+}
+
+// In each half of 8 lanes, byte i - moves[i] of `bytes` in lane i, where
+// `moves` starts at 0 and grows by at most one a lane: a byte shuffle built
+// of shifts by 4 lanes, then 2 and 1. The steps compose: the low bits of a
+// lane's `moves`, taken last, lead to a lane no more than their value below
+// it, where `moves`, dropping by at most one a lane, still has the same
+// higher bits.
+__m128i MoveUp(__m128i bytes, __m128i moves) {
+  // `moves` is below 8, so its bit 4 is set from 4 on.
+  bytes = MoveUpBy<4>(bytes, _mm_cmpgt_epi8(moves, _mm_set1_epi8(3)));
+  bytes = MoveUpBy<2>(bytes, HasBit<2>(moves));
+  return MoveUpBy<1>(bytes, HasBit<1>(moves));
+}
+
+// What to add to each of 16 codes, packed, as signed bytes: less its
+// shift, plus 26 for a letter whose place in its alphabet, from either
+// case, is below its shift. A shift is below 26, so a place below it is a
+// letter's.
+__m128i Changes(__m128i bytes, __m128i shift) {
+  const __m128i place = _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)),
+                                     _mm_set1_epi8('a'));
+  const __m128i stays =
+      _mm_cmpeq_epi8(_mm_subs_epu8(shift, place), _mm_setzero_si128());
+  return _mm_sub_epi8(_mm_andnot_si128(stays, _mm_set1_epi8(26)), shift);
+}
+
+// What a group's codes tell before its shifts are known.
+struct GroupStart {
+  __m128i bytes;     // the codes, packed
+  __m128i pass;      // which of them pass
+  unsigned pattern;  // the same as bits
+};
+
+GroupStart StartGroup(const frame::CharCode* code) {
+  const auto* at = reinterpret_cast<const __m128i*>(code);
+  const __m128i bytes =
+      _mm_packus_epi16(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
+  const __m128i pass = PassMask(bytes);
+  return {bytes, pass, static_cast<unsigned>(_mm_movemask_epi8(pass))};
+}
+
+// Decrypts whole groups of 16 codes, at least one; returns how many codes
+// it did. Each group's shifts wait on a chain of look-ups, so the next
+// group is started before them, where the processor can overlap the two.
+std::size_t DecryptGroups(frame::CharCode* code, std::size_t size,
+                          const std::uint8_t* shifts, std::size_t period,
+                          std::size_t& key_pos) {
+  // A local copy, which the stores into `code` cannot be taken to change.
+  std::size_t pos = key_pos;
+  std::size_t done = 0;
+  GroupStart next = StartGroup(code);
+  for (bool more = true; more; done += kGroup) {
+    const GroupStart group = next;
+    more = done + 2 * kGroup <= size;
+    if (more)
+      next = StartGroup(code + done + kGroup);
+    const unsigned low = group.pattern & 0xFF, high = group.pattern >> 8;
+    const unsigned low_passing = kHalfPatterns.passing[low];
+    const __m128i moves =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+                               kHalfPatterns.passing_before[low])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+                               kHalfPatterns.passing_before[high])));
+    const __m128i ahead = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(shifts + pos)),
+        _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(shifts + pos + 8 - low_passing)));
+    const __m128i shift = _mm_andnot_si128(group.pass, MoveUp(ahead, moves));
+    const __m128i change = Changes(group.bytes, shift);
+    // Widened with their signs, the changes add to the codes modulo 2^16.
+    const __m128i sign = _mm_cmplt_epi8(change, _mm_setzero_si128());
+    auto* at = reinterpret_cast<__m128i*>(code + done);
+    _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at),
+                                       _mm_unpacklo_epi8(change, sign)));
+    _mm_storeu_si128(at + 1, _mm_add_epi16(_mm_loadu_si128(at + 1),
+                                           _mm_unpackhi_epi8(change, sign)));
+    pos += kGroup - low_passing - kHalfPatterns.passing[high];
+    if (pos >= period)
+      pos -= period;
+  }
+  key_pos = pos;
   return done;
 }
 
-bool HasSsse3() {
-  return __builtin_cpu_supports("ssse3");
-}
 #endif
 
 }  // namespace
@@ -126,8 +195,8 @@ void DecryptCodes(frame::CharCode* code, std::size_t size,
 void DecryptCodes(frame::CharCode* code, std::size_t size,
                   const std::uint8_t* shifts, std::size_t period,
                   std::size_t& key_pos) {
-#ifdef __x86_64__
-  if (size >= kGroup && HasSsse3()) {
+#if FRAME_HAS_SSE2
+  if (size >= kGroup) {
     const std::size_t done = DecryptGroups(code, size, shifts, period, key_pos);
     code += done;
     size -= done;

@@ -1,5 +1,5 @@
 // The decryption loop of KeyWheel: 16 codes at a time in vector lanes where
-// the processor has SSSE3, with its plain twin beside it.
+// the build targets SSE2, with its plain twin beside it.
 
 #ifndef WHEELDEC_DECRYPT_CODES_H_
 #define WHEELDEC_DECRYPT_CODES_H_
@@ -16,10 +16,16 @@ namespace wheeldec {
 // one period.
 inline constexpr std::size_t kMinPeriod = 16;
 
+// Whether `c` is a code that decryption leaves as it is and that takes no
+// key shift: blanks, CR and LF.
+constexpr bool PassesThrough(frame::CharCode c) {
+  return c == u' ' || c == u'\r' || c == u'\n';
+}
+
 // Decrypts `size` codes in place. `shifts` holds the key's shifts over its
 // `period` (at least kMinPeriod) and runs on 16 past it; `key_pos`, below
 // the period, is where the next shifted code takes its shift, and moves on
-// by one for each code shifted. Blanks, CR and LF pass and take no shift.
+// by one for each code shifted; codes that pass through take no shift.
 void DecryptCodes(frame::CharCode* code, std::size_t size,
                   const std::uint8_t* shifts, std::size_t period,
                   std::size_t& key_pos);

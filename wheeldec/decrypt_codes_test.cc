@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -42,6 +43,33 @@ TEST(DecryptCodesTest, MatchesItsPlainTwin) {
         ASSERT_EQ(key_pos, plain_key_pos) << period << " " << size;
       }
     }
+  }
+}
+
+// A group's shifts hang on which of its 16 codes pass through, a running
+// count: every one of the 65536 patterns, from a few key positions.
+TEST(DecryptCodesTest, MatchesItsPlainTwinForEveryPatternOfPassingCodes) {
+  std::mt19937 random(9);
+  const std::size_t period = 19;
+  std::vector<std::uint8_t> shifts(period + 16);
+  for (std::size_t j = 0; j < period; ++j)
+    shifts[j] = static_cast<std::uint8_t>(1 + random() % 25);
+  for (std::size_t j = period; j < shifts.size(); ++j)
+    shifts[j] = shifts[j - period];
+  const frame::CharCode kPassing[] = {u' ', u'\r', u'\n'};
+  for (unsigned passing = 0; passing < 1u << 16; ++passing) {
+    frame::CharCode text[16], plain_text[16];
+    for (unsigned i = 0; i < 16; ++i) {
+      text[i] = passing >> i & 1 ? kPassing[i % 3]
+                                 : static_cast<frame::CharCode>(u'a' + i);
+      plain_text[i] = text[i];
+    }
+    const std::size_t start = passing % period;
+    std::size_t key_pos = start, plain_key_pos = start;
+    DecryptCodes(text, 16, shifts.data(), period, key_pos);
+    scalar::DecryptCodes(plain_text, 16, shifts.data(), period, plain_key_pos);
+    ASSERT_TRUE(std::equal(text, text + 16, plain_text)) << passing;
+    ASSERT_EQ(key_pos, plain_key_pos) << passing;
   }
 }
 
