@@ -79,47 +79,17 @@ inline char* PutDigits(std::uint32_t value, std::size_t count, char* out) {
   return out + count;
 }
 
-// The last number of at most eight digits written, not negative, so that
-// the next one up, as in a numbered listing, only has its last digit
-// raised.
-struct LastNumber {
-  std::uint32_t value = 0;
-  std::uint64_t digits = 0;  // as they were written
-  std::size_t count = 0;     // 0 for none
-};
-inline LastNumber last_number;
-
 // Writes `number` in decimal at `out`, where there is room for the
 // longest; returns the bytes written.
 inline std::size_t WriteNumber(std::int64_t number, char* out) {
-  LastNumber& last = last_number;
-  if (last.count != 0 && number > 0 &&
-      static_cast<std::uint64_t>(number) == std::uint64_t{last.value} + 1) {
-    // Where the last digit sits in the eight bytes.
-    const auto last_digit = static_cast<unsigned>(
-        8 * (std::endian::native == std::endian::little ? last.count - 1
-                                                        : 8 - last.count));
-    if ((last.digits >> last_digit & 0xFF) != '9') {
-      last.value += 1;
-      last.digits += std::uint64_t{1} << last_digit;
-      std::memcpy(out, &last.digits, 8);
-      return last.count;
-    }
-  }
   std::uint64_t magnitude = Magnitude(number);
   char* p = out;
   if (number < 0)
     *p++ = '-';
-  last.count = 0;
   constexpr std::uint64_t kEight = 100000000;  // 10^8: eight digits
   if (magnitude < kEight) {
     const auto low = static_cast<std::uint32_t>(magnitude);
-    const std::size_t count = DigitCount(low);
-    p = PutDigits(low, count, p);
-    if (number >= 0) {
-      last = {low, 0, count};
-      std::memcpy(&last.digits, p - count, count);
-    }
+    p = PutDigits(low, DigitCount(low), p);
     return static_cast<std::size_t>(p - out);
   }
   // Up to nineteen digits: groups of eight after the first few.
@@ -141,6 +111,11 @@ inline std::size_t WriteNumber(std::int64_t number, char* out) {
 // them.
 inline constexpr std::size_t kLongestNumber = 20;
 
+// WriteNumber as the output module does it, which keeps the last number
+// written, so that the next one up, as in a numbered listing, only has its
+// last digit raised.
+std::size_t WriteNextNumber(std::int64_t number, char* out);
+
 // Every line ends with these two bytes.
 inline char* PutLineBreak(char* out) {
   out[0] = '\r';
@@ -160,7 +135,7 @@ inline std::size_t MostBytes(TextView text) {
   return text.size();
 }
 inline char* PutPiece(std::int64_t number, char* out, bool&) {
-  return out + WriteNumber(number, out);
+  return out + WriteNextNumber(number, out);
 }
 // A 32-bit number, as a literal is, is written as its 64-bit value.
 inline std::size_t MostBytes(std::int32_t) {

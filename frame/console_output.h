@@ -23,24 +23,14 @@ namespace internal {
 // Puts the output in its start-up state: closed, the buffer empty.
 void InstallOutput(Host& host, const CodePage& code_page);
 
-// The free end of the output buffer, as far as a line may go straight in
-// without a call: no room while lines may not, because the output is not
-// open yet, is a terminal (which sees each line at once) or has failed.
-struct OutputRoom {
-  char* next = nullptr;
-  std::size_t size = 0;
-};
-inline OutputRoom output_room;
-
-// Where `size` bytes may go straight in, or nullptr.
-inline char* ReserveOutput(std::size_t size) {
-  return size <= output_room.size ? output_room.next : nullptr;
-}
-// Counts the bytes put from ReserveOutput's place up to `end`.
-inline void CommitOutput(char* end) {
-  output_room.size -= static_cast<std::size_t>(end - output_room.next);
-  output_room.next = end;
-}
+// The free end of the output buffer, for a line put straight in: where
+// `size` bytes may go, or nullptr when they do not fit or lines may not go
+// straight in, because the output is not open yet, is a terminal (which
+// sees each line at once) or has failed.
+char* ReserveOutput(std::size_t size);
+// Counts `size` bytes put at ReserveOutput's place, at most as many as it
+// was asked for.
+void CommitOutput(std::size_t size);
 
 // Puts the line of `pieces` and CR LF straight into the output buffer when
 // it may and they are ASCII and fit, the common case; false, with nothing
@@ -53,7 +43,7 @@ template <typename... Pieces>
   char* const end = PutAsciiLine(room, pieces...);
   if (end == nullptr)
     return false;
-  CommitOutput(end);
+  CommitOutput(static_cast<std::size_t>(end - room));
   return true;
 }
 
