@@ -111,11 +111,6 @@ inline std::size_t WriteNumber(std::int64_t number, char* out) {
 // them.
 inline constexpr std::size_t kLongestNumber = 20;
 
-// WriteNumber as the output module does it, which keeps the last number
-// written, so that the next one up, as in a numbered listing, only has its
-// last digit raised.
-std::size_t WriteNextNumber(std::int64_t number, char* out);
-
 // Every line ends with these two bytes.
 inline char* PutLineBreak(char* out) {
   out[0] = '\r';
@@ -135,7 +130,7 @@ inline std::size_t MostBytes(TextView text) {
   return text.size();
 }
 inline char* PutPiece(std::int64_t number, char* out, bool&) {
-  return out + WriteNextNumber(number, out);
+  return out + WriteNumber(number, out);
 }
 // A 32-bit number, as a literal is, is written as its 64-bit value.
 inline std::size_t MostBytes(std::int32_t) {

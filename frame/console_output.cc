@@ -1,7 +1,6 @@
 #include "frame/console_output.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -28,16 +27,8 @@ struct OutputRoom {
   std::size_t size = 0;
 };
 
-// The last number of at most eight digits written, not negative.
-struct LastNumber {
-  std::uint32_t value = 0;
-  std::uint64_t digits = 0;  // as they were written
-  std::size_t count = 0;     // 0 for none
-};
-
 OutputState output;
 OutputRoom room;
-LastNumber last_number;
 
 std::size_t Used() {
   return static_cast<std::size_t>(room.next - output.bytes);
@@ -162,32 +153,6 @@ void CommitOutput(std::size_t size) {
   room.size -= size;
 }
 
-std::size_t WriteNextNumber(std::int64_t number, char* out) {
-  LastNumber& last = last_number;
-  if (last.count != 0 && number > 0 &&
-      static_cast<std::uint64_t>(number) == std::uint64_t{last.value} + 1) {
-    // Where the last digit sits in the eight bytes.
-    const auto last_digit = static_cast<unsigned>(
-        8 * (std::endian::native == std::endian::little ? last.count - 1
-                                                        : 8 - last.count));
-    if ((last.digits >> last_digit & 0xFF) != '9') {
-      last.value += 1;
-      last.digits += std::uint64_t{1} << last_digit;
-      std::memcpy(out, &last.digits, 8);
-      return last.count;
-    }
-  }
-  const std::size_t count = WriteNumber(number, out);
-  constexpr std::int64_t kEight = 100000000;  // 10^8: eight digits
-  if (number >= 0 && number < kEight) {
-    last = {static_cast<std::uint32_t>(number), 0, count};
-    std::memcpy(&last.digits, out, count);
-  } else {
-    last.count = 0;
-  }
-  return count;
-}
-
 void InstallOutput(Host& host, const CodePage& code_page) {
   output.host = &host;
   output.code_page = &code_page;
@@ -203,7 +168,7 @@ void AppendPiece(TextView text) {
 
 void AppendPiece(std::int64_t number) {
   char digits[kLongestNumber];
-  AppendBytes(digits, WriteNextNumber(number, digits));
+  AppendBytes(digits, WriteNumber(number, digits));
 }
 
 void EndLine() {
