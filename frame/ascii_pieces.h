@@ -1,7 +1,7 @@
 // A line of pieces that are all ASCII, written straight into a buffer of
 // bytes: numbers in decimal, texts narrowed from codes, CR LF at the end.
-// Inline, for the step of WriteLine that puts a whole line into the output
-// buffer without a call.
+// Inline, for the step of WriteLine that puts a whole line straight into
+// the output buffer.
 
 #ifndef FRAME_ASCII_PIECES_H_
 #define FRAME_ASCII_PIECES_H_
@@ -171,8 +171,7 @@ std::size_t MostLineBytes(const Pieces&... pieces) {
 // returns the end of the line, or nullptr when a code was not ASCII (the
 // bytes put are then no line).
 template <typename... Pieces>
-[[gnu::always_inline]] inline char* PutAsciiLine(char* out,
-                                                 const Pieces&... pieces) {
+char* PutAsciiLine(char* out, const Pieces&... pieces) {
   bool ascii = true;
   ((out = PutPiece(pieces, out, ascii)), ...);
   return ascii ? PutLineBreak(out) : nullptr;

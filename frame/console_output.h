@@ -36,7 +36,7 @@ void CommitOutput(std::size_t size);
 // it may and they are ASCII and fit, the common case; false, with nothing
 // counted, when not.
 template <typename... Pieces>
-[[gnu::always_inline]] inline bool PutLineStraightIn(const Pieces&... pieces) {
+bool PutLineStraightIn(const Pieces&... pieces) {
   char* const room = ReserveOutput(MostLineBytes(pieces...));
   if (room == nullptr)
     return false;
@@ -66,7 +66,7 @@ void EndLine();
 // even after a failure; the last failure is then raised as EInOutError
 // (105 when standard output cannot be opened).
 template <typename... Pieces>
-[[gnu::always_inline]] inline void WriteLine(const Pieces&... pieces) {
+void WriteLine(const Pieces&... pieces) {
   if constexpr (sizeof...(Pieces) == 0) {
     internal::EndLine();
   } else if (!internal::PutLineStraightIn(pieces...)) {
