@@ -1,10 +1,8 @@
 // Where the blocks of BlockArray come from. Large blocks come straight
 // from the kernel on 2 MiB boundaries and ask for huge pages, so that a
 // text of millions of codes costs a few page faults instead of one per
-// 4 KiB; they grow by remapping rather than copying. The last one freed is
-// kept for the next large request, whose first pages then need no clearing
-// by the kernel; others go back to it at once. Small blocks come from the
-// C heap.
+// 4 KiB; they grow by remapping rather than copying, and go back to the
+// kernel when freed. Small blocks come from the C heap.
 
 #ifndef FRAME_LARGE_BLOCKS_H_
 #define FRAME_LARGE_BLOCKS_H_
