@@ -1,7 +1,7 @@
 // A line of pieces that are all ASCII, written straight into a buffer of
 // bytes: numbers in decimal, texts narrowed from codes, CR LF at the end.
-// Inline, for the step of WriteLine that puts a whole line into the output
-// buffer without a call.
+// Inline, for the step of WriteLine that puts a whole line straight into
+// the output buffer.
 
 #ifndef FRAME_ASCII_PIECES_H_
 #define FRAME_ASCII_PIECES_H_
@@ -79,47 +79,17 @@ inline char* PutDigits(std::uint32_t value, std::size_t count, char* out) {
   return out + count;
 }
 
-// The last number of at most eight digits written, not negative, so that
-// the next one up, as in a numbered listing, only has its last digit
-// raised.
-struct LastNumber {
-  std::uint32_t value = 0;
-  std::uint64_t digits = 0;  // as they were written
-  std::size_t count = 0;     // 0 for none
-};
-inline LastNumber last_number;
-
 // Writes `number` in decimal at `out`, where there is room for the
 // longest; returns the bytes written.
 inline std::size_t WriteNumber(std::int64_t number, char* out) {
-  LastNumber& last = last_number;
-  if (last.count != 0 && number > 0 &&
-      static_cast<std::uint64_t>(number) == std::uint64_t{last.value} + 1) {
-    // Where the last digit sits in the eight bytes.
-    const auto last_digit = static_cast<unsigned>(
-        8 * (std::endian::native == std::endian::little ? last.count - 1
-                                                        : 8 - last.count));
-    if ((last.digits >> last_digit & 0xFF) != '9') {
-      last.value += 1;
-      last.digits += std::uint64_t{1} << last_digit;
-      std::memcpy(out, &last.digits, 8);
-      return last.count;
-    }
-  }
   std::uint64_t magnitude = Magnitude(number);
   char* p = out;
   if (number < 0)
     *p++ = '-';
-  last.count = 0;
   constexpr std::uint64_t kEight = 100000000;  // 10^8: eight digits
   if (magnitude < kEight) {
     const auto low = static_cast<std::uint32_t>(magnitude);
-    const std::size_t count = DigitCount(low);
-    p = PutDigits(low, count, p);
-    if (number >= 0) {
-      last = {low, 0, count};
-      std::memcpy(&last.digits, p - count, count);
-    }
+    p = PutDigits(low, DigitCount(low), p);
     return static_cast<std::size_t>(p - out);
   }
   // Up to nineteen digits: groups of eight after the first few.
@@ -201,8 +171,7 @@ std::size_t MostLineBytes(const Pieces&... pieces) {
 // returns the end of the line, or nullptr when a code was not ASCII (the
 // bytes put are then no line).
 template <typename... Pieces>
-[[gnu::always_inline]] inline char* PutAsciiLine(char* out,
-                                                 const Pieces&... pieces) {
+char* PutAsciiLine(char* out, const Pieces&... pieces) {
   bool ascii = true;
   ((out = PutPiece(pieces, out, ascii)), ...);
   return ascii ? PutLineBreak(out) : nullptr;

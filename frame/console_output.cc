@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -16,12 +17,18 @@ struct OutputState {
   bool open = false;
   bool is_terminal = false;
   int failure = 0;  // 0: nothing has failed since the last raise
-  // Filled up to internal::output_room.next.
   char bytes[kOutputBufferSize];
 };
 
+// The free end of the buffer, as far as a line may go straight in: no room
+// while lines may not.
+struct OutputRoom {
+  char* next = nullptr;  // the buffer is filled up to here
+  std::size_t size = 0;
+};
+
 OutputState output;
-internal::OutputRoom& room = internal::output_room;
+OutputRoom room;
 
 std::size_t Used() {
   return static_cast<std::size_t>(room.next - output.bytes);
@@ -136,6 +143,15 @@ bool AppendPart(TextView part) {
 }  // namespace
 
 namespace internal {
+
+char* ReserveOutput(std::size_t size) {
+  return size <= room.size ? room.next : nullptr;
+}
+
+void CommitOutput(std::size_t size) {
+  room.next += size;
+  room.size -= size;
+}
 
 void InstallOutput(Host& host, const CodePage& code_page) {
   output.host = &host;

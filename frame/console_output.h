@@ -23,37 +23,27 @@ namespace internal {
 // Puts the output in its start-up state: closed, the buffer empty.
 void InstallOutput(Host& host, const CodePage& code_page);
 
-// The free end of the output buffer, as far as a line may go straight in
-// without a call: no room while lines may not, because the output is not
-// open yet, is a terminal (which sees each line at once) or has failed.
-struct OutputRoom {
-  char* next = nullptr;
-  std::size_t size = 0;
-};
-inline OutputRoom output_room;
-
-// Where `size` bytes may go straight in, or nullptr.
-inline char* ReserveOutput(std::size_t size) {
-  return size <= output_room.size ? output_room.next : nullptr;
-}
-// Counts the bytes put from ReserveOutput's place up to `end`.
-inline void CommitOutput(char* end) {
-  output_room.size -= static_cast<std::size_t>(end - output_room.next);
-  output_room.next = end;
-}
+// The free end of the output buffer, for a line put straight in: where
+// `size` bytes may go, or nullptr when they do not fit or lines may not go
+// straight in, because the output is not open yet, is a terminal (which
+// sees each line at once) or has failed.
+char* ReserveOutput(std::size_t size);
+// Counts `size` bytes put at ReserveOutput's place, at most as many as it
+// was asked for.
+void CommitOutput(std::size_t size);
 
 // Puts the line of `pieces` and CR LF straight into the output buffer when
 // it may and they are ASCII and fit, the common case; false, with nothing
 // counted, when not.
 template <typename... Pieces>
-[[gnu::always_inline]] inline bool PutLineStraightIn(const Pieces&... pieces) {
+bool PutLineStraightIn(const Pieces&... pieces) {
   char* const room = ReserveOutput(MostLineBytes(pieces...));
   if (room == nullptr)
     return false;
   char* const end = PutAsciiLine(room, pieces...);
   if (end == nullptr)
     return false;
-  CommitOutput(end);
+  CommitOutput(static_cast<std::size_t>(end - room));
   return true;
 }
 
@@ -76,7 +66,7 @@ void EndLine();
 // even after a failure; the last failure is then raised as EInOutError
 // (105 when standard output cannot be opened).
 template <typename... Pieces>
-[[gnu::always_inline]] inline void WriteLine(const Pieces&... pieces) {
+void WriteLine(const Pieces&... pieces) {
   if constexpr (sizeof...(Pieces) == 0) {
     internal::EndLine();
   } else if (!internal::PutLineStraightIn(pieces...)) {

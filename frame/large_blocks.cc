@@ -34,15 +34,6 @@ std::size_t MappedSize(std::size_t bytes) {
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-// The last large block freed stays mapped for the next large request,
-// which takes its pages as they are: memory the kernel need not clear a
-// second time, as it does for every fresh page.
-struct SpareBlock {
-  void* block = nullptr;
-  std::size_t size = 0;  // mapped
-};
-SpareBlock spare;
-
 #ifdef __linux__
 
 void Unmap(void* block, std::size_t size) {
@@ -87,32 +78,10 @@ void* GrowMapping(void* block, std::size_t old_size, std::size_t new_size) {
   return moved;
 }
 
-// A mapping of exactly `size` bytes (a multiple of 2 MiB) on a 2 MiB
-// boundary: the spare block fitted to that size, or a fresh one.
-void* MapBlock(std::size_t size) {
-  if (spare.block == nullptr)
-    return MapAligned(size);
-  void* block = spare.block;
-  const std::size_t spare_size = spare.size;
-  spare = {};
-  if (spare_size >= size) {
-    if (spare_size > size)
-      Unmap(static_cast<char*>(block) + size, spare_size - size);
-    return block;
-  }
-  try {
-    return GrowMapping(block, spare_size, size);
-  } catch (const std::bad_alloc&) {
-    // The spare goes back before a fresh mapping is tried.
-    Unmap(block, spare_size);
-    return MapAligned(size);
-  }
-}
-
 #else
 
 // No block is large here, so nothing is ever mapped.
-void* MapBlock(std::size_t) {
+void* MapAligned(std::size_t) {
   throw std::bad_alloc();
 }
 void* GrowMapping(void*, std::size_t, std::size_t) {
@@ -157,7 +126,7 @@ void* ResizeBlock(void* block, std::size_t used_bytes, std::size_t old_bytes,
   }
   const std::size_t new_size = MappedSize(new_bytes);
   if (!IsLarge(old_bytes)) {
-    void* large = MapBlock(new_size);
+    void* large = MapAligned(new_size);
     if (used_bytes > 0)
       std::memcpy(large, block, used_bytes);
     std::free(block);
@@ -173,9 +142,7 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (block == nullptr)
     return;
   if (IsLarge(bytes)) {
-    if (spare.block != nullptr)
-      Unmap(spare.block, spare.size);
-    spare = {block, MappedSize(bytes)};
+    Unmap(block, MappedSize(bytes));
   } else {
     std::free(block);
   }

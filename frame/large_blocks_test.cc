@@ -103,16 +103,16 @@ TEST(LargeBlocksTest, ABlockThatCannotGrowWhereItStandsMoves) {
 }
 #endif
 
-TEST(LargeBlocksTest, TheLastLargeBlockFreedServesTheNextLargeRequest) {
+TEST(LargeBlocksTest, LargeBlocksFreedAndRequestedAgainHoldEveryByte) {
   if (!Maps())
     GTEST_SKIP() << "no block is mapped in this build";
+  // Freed blocks go back at once; each request after one is whole.
   void* first = internal::AllocateBlock(8 * kMiB);
+  std::memset(first, 1, 8 * kMiB);
   internal::FreeBlock(first, 8 * kMiB);
-  // Fitted to a smaller request: the same pages.
   void* second = internal::AllocateBlock(4 * kMiB);
-  EXPECT_EQ(second, first);
+  std::memset(second, 1, 4 * kMiB);
   internal::FreeBlock(second, 4 * kMiB);
-  // A larger request grows the spare, wherever that takes it.
   auto* third = static_cast<unsigned char*>(internal::AllocateBlock(16 * kMiB));
   std::memset(third, 1, 16 * kMiB);
   internal::FreeBlock(third, 16 * kMiB);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "frame/large_blocks.h"
+#include "frame/block_array.h"
 
 namespace frame {
 
@@ -22,11 +22,10 @@ using TextView = std::u16string_view;
 // A string of codes with value semantics: a copy never shows a change made
 // through another. The empty line is the only "no text" value.
 //
-// Its own type rather than std::u16string so that a growing line is never
-// copied: the buffer grows in place, and a long one is moved by the kernel
-// (huge pages, remapped rather than copied), so reading a line of any
-// length, or collecting many lines into one, stays linear in time and needs
-// the text's own size in memory.
+// Its own type rather than std::u16string so that a growing line is not
+// copied over and over: its codes are a BlockArray, which grows in place
+// where it can, so reading a line of any length, or collecting many lines
+// into one, stays linear in time and needs the text's own size in memory.
 class TextLine {
  public:
   using value_type = CharCode;
