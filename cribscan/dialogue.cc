@@ -31,22 +31,27 @@ void Dialogue() {
   const std::int64_t word_length = Length(word.size());
   PeriodTable periods(candidates, word_length - 1, candidates.Count());
   frame::WriteLine(u"Mozne klice:");
-  std::size_t v = 0;
-  for (const frame::TextView candidate : candidates) {
-    WriteNumbered(v, candidate);
-    if (candidate.size() == word.size())
-      periods.Add(candidate);
-    ++v;
+  {
+    frame::LineBatch lines;
+    std::size_t v = 0;
+    for (const frame::TextView candidate : candidates) {
+      WriteNumbered(lines, v, candidate);
+      if (candidate.size() == word.size())
+        periods.Add(candidate);
+      ++v;
+    }
   }
   frame::WriteLine(u"Mozne realne klice:");
   for (std::int64_t n = 2; n < word_length; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
+    frame::LineBatch lines;
     periods.ForEachWithPeriod(
         n,
-        [](void*, std::size_t number, frame::TextView candidate) {
-          WriteNumbered(number, candidate);
+        [](void* batch, std::size_t number, frame::TextView candidate) {
+          WriteNumbered(*static_cast<frame::LineBatch*>(batch), number,
+                        candidate);
         },
-        nullptr);
+        &lines);
   }
 }
 

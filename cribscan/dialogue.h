@@ -12,10 +12,11 @@
 namespace cribscan {
 
 // One numbered line of the report: the number in full, however long the
-// lines were, then ": " and the entry. Inline: the report writes one for
-// every ciphertext position.
-inline void WriteNumbered(std::size_t number, frame::TextView entry) {
-  frame::WriteLine(static_cast<std::int64_t>(number), u": ", entry);
+// lines were, then ": " and the entry. Inline, into a batch of lines: the
+// report writes one for every ciphertext position.
+inline void WriteNumbered(frame::LineBatch& lines, std::size_t number,
+                          frame::TextView entry) {
+  lines.WriteLine(static_cast<std::int64_t>(number), u": ", entry);
 }
 
 // Asks for the word and the ciphertext, lists every key candidate with its

@@ -14,11 +14,14 @@ using CribscanDialogueTest = ScriptedConsole;
 // The report's numbers past 32 bits, as a ciphertext of more than 2^31
 // codes would give them, without one.
 TEST_F(CribscanDialogueTest, ReportNumbersPast32BitsAreWrittenInFull) {
-  cribscan::WriteNumbered(2147483647, u"ab");
-  cribscan::WriteNumbered(2147483648, u"ab");
-  cribscan::WriteNumbered(std::size_t{0xFFFFFFFF}, u"");
-  if constexpr (sizeof(std::size_t) > 4)
-    cribscan::WriteNumbered(std::size_t{1} << 32 | 5, u"q");
+  {
+    LineBatch lines;
+    cribscan::WriteNumbered(lines, 2147483647, u"ab");
+    cribscan::WriteNumbered(lines, 2147483648, u"ab");
+    cribscan::WriteNumbered(lines, std::size_t{0xFFFFFFFF}, u"");
+    if constexpr (sizeof(std::size_t) > 4)
+      cribscan::WriteNumbered(lines, std::size_t{1} << 32 | 5, u"q");
+  }
   CloseConsole();
   std::string want = "2147483647: ab\r\n2147483648: ab\r\n4294967295: \r\n";
   if constexpr (sizeof(std::size_t) > 4)

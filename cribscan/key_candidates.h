@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/large_blocks.h"
+#include "frame/block_array.h"
 #include "frame/text.h"
 
 namespace cribscan {

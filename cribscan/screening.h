@@ -8,7 +8,7 @@
 
 #include "cribscan/key_candidates.h"
 #include "cribscan/short_periods.h"
-#include "frame/large_blocks.h"
+#include "frame/block_array.h"
 #include "frame/text.h"
 
 namespace cribscan {

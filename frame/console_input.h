@@ -6,7 +6,7 @@
 
 #include "frame/code_page.h"
 #include "frame/host.h"
-#include "frame/large_blocks.h"
+#include "frame/block_array.h"
 #include "frame/text.h"
 
 namespace frame {

@@ -148,6 +148,10 @@ char* ReserveOutput(std::size_t size) {
   return size <= room.size ? room.next : nullptr;
 }
 
+StraightInRoom ReserveAllOutput() {
+  return {room.next, room.size};
+}
+
 void CommitOutput(std::size_t size) {
   room.next += size;
   room.size -= size;

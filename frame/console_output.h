@@ -31,6 +31,13 @@ char* ReserveOutput(std::size_t size);
 // Counts `size` bytes put at ReserveOutput's place, at most as many as it
 // was asked for.
 void CommitOutput(std::size_t size);
+// All the room ReserveOutput could give now, as its place and size (0 when
+// lines may not go straight in).
+struct StraightInRoom {
+  char* next;
+  std::size_t size;
+};
+StraightInRoom ReserveAllOutput();
 
 // Puts the line of `pieces` and CR LF straight into the output buffer when
 // it may and they are ASCII and fit, the common case; false, with nothing
@@ -74,6 +81,50 @@ void WriteLine(const Pieces&... pieces) {
     internal::EndLine();
   }
 }
+
+// Writes a run of lines, such as a long list of short ones, with one
+// reservation of the output buffer for as many as fit in it, instead of one
+// for each line: the same bytes and failures as WriteLine of each. Nothing
+// else may be written while a batch is open; End, or the end of its scope,
+// counts the lines it put.
+class LineBatch {
+ public:
+  LineBatch() { Renew(); }
+  LineBatch(const LineBatch&) = delete;
+  LineBatch& operator=(const LineBatch&) = delete;
+  ~LineBatch() { End(); }
+
+  template <typename... Pieces>
+  void WriteLine(const Pieces&... pieces) {
+    if (internal::MostLineBytes(pieces...) <=
+        static_cast<std::size_t>(end_ - next_)) {
+      if (char* const line_end = internal::PutAsciiLine(next_, pieces...)) {
+        next_ = line_end;
+        return;
+      }
+    }
+    End();
+    frame::WriteLine(pieces...);
+    Renew();
+  }
+
+  void End() {
+    if (next_ != start_)
+      internal::CommitOutput(static_cast<std::size_t>(next_ - start_));
+    start_ = next_;
+  }
+
+ private:
+  void Renew() {
+    const internal::StraightInRoom room = internal::ReserveAllOutput();
+    start_ = next_ = room.next;
+    end_ = room.next + room.size;
+  }
+
+  char* start_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
 
 // Writes one text given in parts, then CR LF: the same bytes and the same
 // failure as WriteLine of the whole text, for a text too long to hold.

@@ -178,6 +178,51 @@ TEST_F(ConsoleOutputTest, NumberWrittenBetweenDoesNotPassForTheLastOne) {
   EXPECT_EQ(host_.Written(), want);
 }
 
+TEST_F(ConsoleOutputTest, LineBatchWritesWhatWriteLineWritesOfEachLine) {
+  // Numbered lines past two buffers' worth, a few not ASCII, on every kind
+  // of output: the same writes and the same failure, line for line.
+  enum Output { kPipe, kTerminal, kDiskFull, kNotOpen };
+  struct BatchOutcome {
+    std::vector<std::string> writes;
+    int failure = 0;
+    std::int64_t lines_written = 0;
+  };
+  const auto run = [this](Output kind, bool batched) {
+    host_ = ScriptedHost();
+    host_.terminal = kind == kTerminal;
+    host_.output_open = kind != kNotOpen;
+    if (kind == kDiskFull)
+      host_.write_budget = kOutputBufferSize + 1000;
+    InstallConsole(host_, *code_page_);
+    BatchOutcome outcome;
+    try {
+      LineBatch batch;
+      for (std::int64_t n = 0; n < 20000; ++n, ++outcome.lines_written) {
+        const TextView entry = n % 997 == 0 ? TextView(u"\u0161x") : u"abc";
+        if (batched)
+          batch.WriteLine(n, u": ", entry);
+        else
+          WriteLine(n, u": ", entry);
+      }
+      batch.End();
+      WriteLine(u"end");
+      CloseConsole();
+    } catch (const EInOutError& error) {
+      outcome.failure = error.Code();
+    }
+    outcome.writes = host_.writes;
+    return outcome;
+  };
+  for (const Output kind : {kPipe, kTerminal, kDiskFull, kNotOpen}) {
+    SCOPED_TRACE(kind);
+    const BatchOutcome want = run(kind, false);
+    const BatchOutcome got = run(kind, true);
+    EXPECT_EQ(got.failure, want.failure);
+    EXPECT_EQ(got.lines_written, want.lines_written);
+    EXPECT_EQ(got.writes, want.writes);
+  }
+}
+
 // What a console wrote, and the failure it raised (0 for none).
 struct Outcome {
   std::string written;

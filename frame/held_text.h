@@ -10,7 +10,7 @@
 
 #include "frame/code_page.h"
 #include "frame/console_output.h"
-#include "frame/large_blocks.h"
+#include "frame/block_array.h"
 #include "frame/text.h"
 
 namespace frame {
