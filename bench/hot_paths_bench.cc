@@ -10,7 +10,7 @@
 #include "cribscan/key_candidates.h"
 #include "cribscan/screening.h"
 #include "frame/code_page.h"
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/text.h"
 #include "shiftenc/vigenere.h"
 #include "testing/string_host.h"

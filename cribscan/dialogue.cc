@@ -4,7 +4,7 @@
 
 #include "cribscan/key_candidates.h"
 #include "cribscan/screening.h"
-#include "frame/console.h"
+#include "frame/console_setup.h"
 
 namespace cribscan {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/console.h"
+#include "frame/console_setup.h"
 
 namespace cribscan {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cribscan/key_letters.h"
+#include "cribscan/key_candidates_kernel.h"
 
 namespace cribscan {
 
@@ -32,7 +32,7 @@ StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
   const std::size_t m = word.size();
   const std::size_t length = ciphertext.size();
   std::vector<std::uint8_t> w(m);
-  frame::BlockArray<std::uint8_t> low_bytes;  // every one set below
+  frame::GrowingArray<std::uint8_t> low_bytes;  // every one set below
   std::uint8_t* const t = low_bytes.AppendUninitialized(length);
   for (std::size_t j = 0; j < m; ++j) {
     w[j] = static_cast<std::uint8_t>(frame::ToLowerAscii(word[j]));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/block_array.h"
+#include "frame/growing_array.h"
 #include "frame/text.h"
 
 namespace cribscan {
@@ -103,14 +103,14 @@ class StringList {
   // The first `uniform_count_` entries are `uniform_length_` codes each.
   std::size_t uniform_count_ = 0;
   std::size_t uniform_length_ = 0;
-  frame::BlockArray<std::size_t> ends_;  // of each entry after them
+  frame::GrowingArray<std::size_t> ends_;  // of each entry after them
 };
 
 // One candidate per ciphertext position: the key letters that turn `word`,
 // laid on that position, into the ciphertext codes there, as far as the
 // ciphertext reaches. Both lines are lower-cased (A to Z) first. A key
 // letter comes from the low bytes of both codes (see KeyLetter in
-// cribscan/key_letters.h).
+// cribscan/key_candidates_kernel.h).
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext);
 
 }  // namespace cribscan

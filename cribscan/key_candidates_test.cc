@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "cribscan/key_letters.h"
+#include "cribscan/key_candidates_kernel.h"
 
 namespace cribscan {
 namespace {

@@ -1,5 +1,5 @@
 #include "cribscan/dialogue.h"
-#include "frame/run.h"
+#include "frame/error_frame.h"
 
 int main() {
   frame::RunDialogue("cribscan", cribscan::Dialogue);

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "cribscan/key_candidates.h"
-#include "cribscan/short_periods.h"
-#include "frame/block_array.h"
+#include "cribscan/screening_kernel.h"
+#include "frame/growing_array.h"
 #include "frame/text.h"
 
 namespace cribscan {
@@ -67,7 +67,7 @@ class PeriodTable {
   unsigned short_mask_;
   const StringList& entries_;
   std::size_t count_ = 0;
-  frame::BlockArray<std::uint8_t> bits_;
+  frame::GrowingArray<std::uint8_t> bits_;
 };
 
 }  // namespace cribscan

@@ -106,7 +106,7 @@ std::unique_ptr<CodePage> MakeSingleByteCodePage(
 // codeset of one code per byte, the C library's converter otherwise. On
 // Windows, the ANSI code page: UTF-8 for 65001, a table for a single-byte
 // page, the system's conversion for a double-byte one.
-std::unique_ptr<CodePage> MakeLocaleCodePage();
+std::unique_ptr<CodePage> MakeHostCodePage();
 
 }  // namespace frame
 

@@ -246,13 +246,13 @@ class LocaleCodePageTest : public ::testing::Test {
         ADD_FAILURE() << "cannot make or load the locale " << name;
       return nullptr;
     }
-    return MakeLocaleCodePage();
+    return MakeHostCodePage();
   }
 };
 
 TEST_F(LocaleCodePageTest, PlainCLocaleMeansUtf8) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
-  const auto page = MakeLocaleCodePage();
+  const auto page = MakeHostCodePage();
   EXPECT_EQ(Decode(*page, "\xC5\xA1"), u"\u0161");
   EXPECT_EQ(Encode(*page, u"\u0161"), "\xC5\xA1");
 }

@@ -112,7 +112,7 @@ class LineAssembler {
 // Collects a line's bytes as they are, onto the end of `bytes`.
 class LineBytes {
  public:
-  explicit LineBytes(BlockArray<char>& bytes)
+  explicit LineBytes(GrowingArray<char>& bytes)
       : bytes_(bytes), start_(bytes.size()) {}
 
   void AddWhole(std::string_view line) { Add(line.data(), line.size()); }
@@ -124,7 +124,7 @@ class LineBytes {
   void Discard() { bytes_.SetSize(start_); }
 
  private:
-  BlockArray<char>& bytes_;
+  GrowingArray<char>& bytes_;
   std::size_t start_;
 };
 
@@ -194,7 +194,7 @@ void PutCrLf(char* out) {
 }
 
 // Appends a line's bytes and CR LF.
-void AppendLineWithBreak(BlockArray<char>& bytes, std::string_view line) {
+void AppendLineWithBreak(GrowingArray<char>& bytes, std::string_view line) {
   char* out = bytes.AppendUninitialized(line.size() + 2);
   std::memcpy(out, line.data(), line.size());
   PutCrLf(out + line.size());
@@ -203,7 +203,7 @@ void AppendLineWithBreak(BlockArray<char>& bytes, std::string_view line) {
 // Copies the whole lines of `plain`, where a line starts and no CR or end
 // mark stands, each with CR LF for its LF; returns the bytes taken and
 // whether it met the empty line.
-CopiedLines CopyPlainLines(BlockArray<char>& bytes, std::string_view plain) {
+CopiedLines CopyPlainLines(GrowingArray<char>& bytes, std::string_view plain) {
   const CopiedLines copied =
       CopyLines(plain.data(), plain.size(), bytes.Room(2 * plain.size() + 16));
   bytes.SetSize(bytes.size() + copied.written);
@@ -213,7 +213,7 @@ CopiedLines CopyPlainLines(BlockArray<char>& bytes, std::string_view plain) {
 // Takes the lines already delivered whole and ended by LF or CR LF, the
 // common case, straight from the input buffer, each with CR LF; true when
 // it took the empty line.
-bool TakeDeliveredLines(BlockArray<char>& bytes) {
+bool TakeDeliveredLines(GrowingArray<char>& bytes) {
   const std::string_view delivered(input.bytes + input.pos,
                                    input.end - input.pos);
   std::size_t taken = 0;
@@ -257,12 +257,12 @@ void ReadLineInto(TextLine& text) {
   ReadLineOnto(line);
 }
 
-void ReadLineBytesInto(BlockArray<char>& bytes) {
+void ReadLineBytesInto(GrowingArray<char>& bytes) {
   LineBytes line(bytes);
   ReadLineOnto(line);
 }
 
-void ReadLinesUntilEmptyInto(BlockArray<char>& bytes) {
+void ReadLinesUntilEmptyInto(GrowingArray<char>& bytes) {
   for (;;) {
     if (TakeDeliveredLines(bytes))
       return;

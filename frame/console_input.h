@@ -5,8 +5,8 @@
 #define FRAME_CONSOLE_INPUT_H_
 
 #include "frame/code_page.h"
+#include "frame/growing_array.h"
 #include "frame/host.h"
-#include "frame/block_array.h"
 #include "frame/text.h"
 
 namespace frame {
@@ -25,13 +25,13 @@ void ReadLineInto(TextLine& text);
 // ReadLine's line as the bytes it came in, appended to `bytes`, for text
 // held long before it is used: decoding them with the console's code page
 // gives the line's codes. On a failure `bytes` is left as it was.
-void ReadLineBytesInto(BlockArray<char>& bytes);
+void ReadLineBytesInto(GrowingArray<char>& bytes);
 
 // Reads lines as ReadLine does, up to the first empty one or the end of
 // input, and appends the bytes of each but that one to `bytes`, each line
 // followed by CR LF. On a failure the lines before the one that failed
 // stay appended; raises what ReadLine raises.
-void ReadLinesUntilEmptyInto(BlockArray<char>& bytes);
+void ReadLinesUntilEmptyInto(GrowingArray<char>& bytes);
 
 namespace internal {
 

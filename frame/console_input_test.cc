@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/errors.h"
 #include "testing/scripted_host.h"
 
@@ -62,7 +62,7 @@ TEST_F(ConsoleInputTest, ReadLineAppliesTheByteRules) {
     InstallConsole(host_, *code_page_);
     host_.reads.assign(c.deliveries.begin(), c.deliveries.end());
     for (const TextLine& want : c.want) {
-      BlockArray<char> bytes;
+      GrowingArray<char> bytes;
       ReadLineBytesInto(bytes);
       TextLine decoded;
       code_page_->Decode(std::string_view(bytes.data(), bytes.size()), decoded);
@@ -112,12 +112,12 @@ TEST_F(ConsoleInputTest, ReadLineIntoAppendsOrLeavesTheTextAsItWas) {
 TEST_F(ConsoleInputTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
   host_.reads.assign(
       {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
-  BlockArray<char> bytes;
+  GrowingArray<char> bytes;
   ReadLineBytesInto(bytes);
   ReadLineBytesInto(bytes);
   ASSERT_EQ(std::string_view(bytes.data(), bytes.size()), "abcd");
   EXPECT_EQ(IoErrorOf([] {
-              BlockArray<char> partial;
+              GrowingArray<char> partial;
               *partial.AppendUninitialized(1) = 'k';
               try {
                 ReadLineBytesInto(partial);
@@ -154,7 +154,7 @@ TEST_F(ConsoleInputTest, LinesUntilEmptyAreWhatReadLineReadsAcrossDeliveries) {
     host_.reads.assign(deliveries.begin(), deliveries.end());
     std::string want;
     for (;;) {
-      BlockArray<char> line;
+      GrowingArray<char> line;
       ReadLineBytesInto(line);
       if (line.size() == 0)
         break;
@@ -164,7 +164,7 @@ TEST_F(ConsoleInputTest, LinesUntilEmptyAreWhatReadLineReadsAcrossDeliveries) {
 
     InstallConsole(host_, *code_page_);
     host_.reads.assign(deliveries.begin(), deliveries.end());
-    BlockArray<char> lines;
+    GrowingArray<char> lines;
     ReadLinesUntilEmptyInto(lines);
     ASSERT_EQ(std::string_view(lines.data(), lines.size()), want);
     ASSERT_EQ(ReadLine(), want_next);
@@ -175,7 +175,7 @@ TEST_F(ConsoleInputTest, ReadLinesUntilEmptyIntoKeepsTheLinesBeforeAFailure) {
   host_.reads.assign(
       {std::string("ab\ncd\r"), std::string("\nef"), kHostErrors.read_fault});
   EXPECT_EQ(IoErrorOf([] {
-              BlockArray<char> partial;
+              GrowingArray<char> partial;
               *partial.AppendUninitialized(1) = 'k';
               try {
                 ReadLinesUntilEmptyInto(partial);

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/ascii_pieces.h"
+#include "frame/ascii_line.h"
 #include "frame/code_page.h"
 #include "frame/host.h"
 #include "frame/text.h"

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/errors.h"
 #include "testing/scripted_host.h"
 

@@ -10,7 +10,7 @@
 
 #include "frame/code_page.h"
 #include "frame/console_output.h"
-#include "frame/block_array.h"
+#include "frame/growing_array.h"
 #include "frame/text.h"
 
 namespace frame {
@@ -49,7 +49,7 @@ class HeldText {
   };
 
  private:
-  BlockArray<char> bytes_;  // lines apart by CR LF
+  GrowingArray<char> bytes_;  // lines apart by CR LF
 };
 
 // Writes the held text as one line, with the bytes and the failure of

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "frame/code_page.h"
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #ifdef _WIN32
-#include "frame/ansi_code_page.h"
+#include "frame/code_page_ansi.h"
 #else
-#include "frame/converter_code_page.h"
+#include "frame/code_page_converter.h"
 #endif
 #include "testing/string_host.h"
 

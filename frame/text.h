@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "frame/block_array.h"
+#include "frame/growing_array.h"
 
 namespace frame {
 
@@ -23,7 +23,7 @@ using TextView = std::u16string_view;
 // through another. The empty line is the only "no text" value.
 //
 // Its own type rather than std::u16string so that a growing line is not
-// copied over and over: its codes are a BlockArray, which grows in place
+// copied over and over: its codes are a GrowingArray, which grows in place
 // where it can, so reading a line of any length, or collecting many lines
 // into one, stays linear in time and needs the text's own size in memory.
 class TextLine {
@@ -104,7 +104,7 @@ class TextLine {
   }
 
  private:
-  BlockArray<CharCode> codes_;
+  GrowingArray<CharCode> codes_;
 };
 
 // Shows a line in test failures as its codes, escaped where not printable.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/code_page.h"
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/held_text.h"
 #include "testing/string_host.h"
 

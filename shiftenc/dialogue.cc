@@ -1,6 +1,6 @@
 #include "shiftenc/dialogue.h"
 
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/held_text.h"
 #include "shiftenc/vigenere.h"
 

@@ -1,4 +1,4 @@
-#include "frame/run.h"
+#include "frame/error_frame.h"
 #include "shiftenc/dialogue.h"
 
 int main() {

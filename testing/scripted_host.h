@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "frame/code_page.h"
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/errors.h"
 #include "frame/host.h"
 

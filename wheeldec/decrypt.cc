@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frame/errors.h"
-#include "wheeldec/decrypt_codes.h"
+#include "wheeldec/decrypt_kernel.h"
 
 namespace wheeldec {
 namespace {

@@ -1,6 +1,6 @@
 #include "wheeldec/dialogue.h"
 
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/held_text.h"
 #include "wheeldec/decrypt.h"
 

@@ -1,4 +1,4 @@
-#include "frame/run.h"
+#include "frame/error_frame.h"
 #include "wheeldec/dialogue.h"
 
 int main() {

@@ -1,4 +1,4 @@
-#include "frame/run.h"
+#include "frame/error_frame.h"
 
 #include <cxxabi.h>
 
@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 #include "frame/code_page.h"
-#include "frame/console.h"
+#include "frame/console_setup.h"
 #include "frame/host.h"
 
 namespace frame {
@@ -87,7 +87,7 @@ void StartUp(const char* program) {
   // Which descriptors are open is noted before anything can reuse them.
   Host& host = ProcessHost();
   std::setlocale(LC_CTYPE, "");
-  static const std::unique_ptr<CodePage> code_page = MakeLocaleCodePage();
+  static const std::unique_ptr<CodePage> code_page = MakeHostCodePage();
   TheOutOfMemory();
   InstallConsole(host, *code_page);
 }

@@ -1,7 +1,7 @@
 // The code pages of Windows, by number, as the system converts them.
 
-#ifndef FRAME_ANSI_CODE_PAGE_H_
-#define FRAME_ANSI_CODE_PAGE_H_
+#ifndef FRAME_CODE_PAGE_ANSI_H_
+#define FRAME_CODE_PAGE_ANSI_H_
 
 #include <memory>
 
@@ -19,4 +19,4 @@ std::unique_ptr<CodePage> MakeAnsiCodePage(unsigned page);
 
 }  // namespace frame
 
-#endif  // FRAME_ANSI_CODE_PAGE_H_
+#endif  // FRAME_CODE_PAGE_ANSI_H_

@@ -1,4 +1,4 @@
-#include "frame/ansi_code_page.h"
+#include "frame/code_page_ansi.h"
 
 #include <windows.h>
 
@@ -167,7 +167,7 @@ std::unique_ptr<CodePage> MakeAnsiCodePage(unsigned page) {
   return std::make_unique<DoubleByteCodePage>(page);
 }
 
-std::unique_ptr<CodePage> MakeLocaleCodePage() {
+std::unique_ptr<CodePage> MakeHostCodePage() {
   return MakeAnsiCodePage(GetACP());
 }
 

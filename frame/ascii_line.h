@@ -3,8 +3,8 @@
 // Inline, for the step of WriteLine that puts a whole line straight into
 // the output buffer.
 
-#ifndef FRAME_ASCII_PIECES_H_
-#define FRAME_ASCII_PIECES_H_
+#ifndef FRAME_ASCII_LINE_H_
+#define FRAME_ASCII_LINE_H_
 
 #include <algorithm>
 #include <array>
@@ -179,4 +179,4 @@ char* PutAsciiLine(char* out, const Pieces&... pieces) {
 
 }  // namespace frame::internal
 
-#endif  // FRAME_ASCII_PIECES_H_
+#endif  // FRAME_ASCII_LINE_H_

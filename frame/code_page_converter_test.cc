@@ -1,4 +1,4 @@
-#include "frame/converter_code_page.h"
+#include "frame/code_page_converter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Windows code pages, as the system (here wine) converts them.
 
-#include "frame/ansi_code_page.h"
+#include "frame/code_page_ansi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/large_blocks.h"
+#include "frame/memory_blocks.h"
 
 #ifdef __linux__
 #include <sys/mman.h>

@@ -1,8 +1,8 @@
 // The decryption loop of KeyWheel: 16 codes at a time in vector lanes where
 // the build targets SSE2, with its plain twin beside it.
 
-#ifndef WHEELDEC_DECRYPT_CODES_H_
-#define WHEELDEC_DECRYPT_CODES_H_
+#ifndef WHEELDEC_DECRYPT_KERNEL_H_
+#define WHEELDEC_DECRYPT_KERNEL_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -38,4 +38,4 @@ void DecryptCodes(frame::CharCode* code, std::size_t size,
 
 }  // namespace wheeldec
 
-#endif  // WHEELDEC_DECRYPT_CODES_H_
+#endif  // WHEELDEC_DECRYPT_KERNEL_H_

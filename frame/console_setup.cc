@@ -1,4 +1,4 @@
-#include "frame/console.h"
+#include "frame/console_setup.h"
 
 namespace frame {
 namespace {

@@ -2,8 +2,8 @@
 // keeps the state a codeset needs: a character held back until it is known
 // whether a combining mark follows, or a shift state.
 
-#ifndef FRAME_CONVERTER_CODE_PAGE_H_
-#define FRAME_CONVERTER_CODE_PAGE_H_
+#ifndef FRAME_CODE_PAGE_CONVERTER_H_
+#define FRAME_CODE_PAGE_CONVERTER_H_
 
 #include <memory>
 
@@ -29,4 +29,4 @@ bool ReadsEachByteAsOneCode(const char* codeset);
 
 }  // namespace frame
 
-#endif  // FRAME_CONVERTER_CODE_PAGE_H_
+#endif  // FRAME_CODE_PAGE_CONVERTER_H_

@@ -1,4 +1,4 @@
-#include "wheeldec/decrypt_codes.h"
+#include "wheeldec/decrypt_kernel.h"
 
 #include <gtest/gtest.h>
 

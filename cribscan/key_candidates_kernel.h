@@ -2,8 +2,8 @@
 // candidate at once: 16 at a time in vector lanes where the build targets
 // SSE2, with its plain twin beside it.
 
-#ifndef CRIBSCAN_KEY_LETTERS_H_
-#define CRIBSCAN_KEY_LETTERS_H_
+#ifndef CRIBSCAN_KEY_CANDIDATES_KERNEL_H_
+#define CRIBSCAN_KEY_CANDIDATES_KERNEL_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -34,4 +34,4 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
 
 }  // namespace cribscan
 
-#endif  // CRIBSCAN_KEY_LETTERS_H_
+#endif  // CRIBSCAN_KEY_CANDIDATES_KERNEL_H_

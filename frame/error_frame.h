@@ -1,7 +1,7 @@
 // The error frame around a program's dialogue, and the end of the program.
 
-#ifndef FRAME_RUN_H_
-#define FRAME_RUN_H_
+#ifndef FRAME_ERROR_FRAME_H_
+#define FRAME_ERROR_FRAME_H_
 
 #include "frame/errors.h"
 
@@ -25,4 +25,4 @@ void ReportError(const Exception& error);
 
 }  // namespace frame
 
-#endif  // FRAME_RUN_H_
+#endif  // FRAME_ERROR_FRAME_H_

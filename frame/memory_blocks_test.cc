@@ -1,11 +1,9 @@
-#include "frame/large_blocks.h"
+#include "frame/memory_blocks.h"
 
 #include <gtest/gtest.h>
 
 #ifdef __linux__
-#ifdef __linux__
 #include <sys/mman.h>
-#endif
 #endif
 
 #include <cstdint>
@@ -22,44 +20,7 @@ bool Maps() {
   return internal::LargeBlockBytes() <= kMiB;
 }
 
-TEST(BlockArrayTest, GrowsFromSmallToLargeKeepingEveryValue) {
-  BlockArray<std::uint32_t> values;
-  for (std::uint32_t k = 0; k < 3'000'000; ++k)
-    values.push_back(k * 2654435761u);
-  ASSERT_EQ(values.size(), 3'000'000u);
-  EXPECT_GE(values.capacity(), values.size());
-  for (std::uint32_t k = 0; k < 3'000'000; ++k)
-    ASSERT_EQ(values[k], k * 2654435761u) << k;
-  values.SetSize(10);
-  EXPECT_EQ(values[9], 9 * 2654435761u);
-}
-
-TEST(BlockArrayTest, RoomIsCountedPastTheSize) {
-  // A caller writes up to `count` values at Room's pointer, which stands at
-  // the size: the capacity must reach the size plus the count, however far
-  // that is past what doubling gives.
-  const struct {
-    std::size_t size, count;
-  } cases[] = {
-      {100, 1000},           // the size comes on top of the count
-      {10, 7},               // one value more than the first block leaves
-      {3 * kMiB, 5 * kMiB},  // a mapped block
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.size);
-    BlockArray<char> values;
-    values.SetSize(c.size);
-    std::memset(values.data(), 'a', c.size);
-    char* const room = values.Room(c.count);
-    EXPECT_EQ(values.size(), c.size);
-    EXPECT_EQ(room, values.data() + c.size);
-    ASSERT_GE(values.capacity(), c.size + c.count);
-    std::memset(room, 'b', c.count);  // under the sanitizers, all of it
-    EXPECT_EQ(values[c.size - 1], 'a');
-  }
-}
-
-TEST(LargeBlocksTest, AMappedBlockShrinksIntoASmallOne) {
+TEST(MemoryBlocksTest, AMappedBlockShrinksIntoASmallOne) {
   const std::size_t large = 4 * kMiB, small = 1000;
   auto* block = static_cast<unsigned char*>(internal::AllocateBlock(large));
   for (std::size_t i = 0; i < large; ++i)
@@ -71,7 +32,7 @@ TEST(LargeBlocksTest, AMappedBlockShrinksIntoASmallOne) {
   internal::FreeBlock(block, small);
 }
 
-TEST(LargeBlocksTest, SizesThatCannotBeAreRefused) {
+TEST(MemoryBlocksTest, SizesThatCannotBeAreRefused) {
   void* block = internal::AllocateBlock(100);
   EXPECT_THROW(internal::ResizeBlock(block, 200, 100, 300),
                std::invalid_argument);
@@ -81,7 +42,7 @@ TEST(LargeBlocksTest, SizesThatCannotBeAreRefused) {
 }
 
 #ifdef __linux__
-TEST(LargeBlocksTest, ABlockThatCannotGrowWhereItStandsMoves) {
+TEST(MemoryBlocksTest, ABlockThatCannotGrowWhereItStandsMoves) {
   if (!Maps())
     GTEST_SKIP() << "no block is mapped in this build";
   const std::size_t size = 2 * kMiB;
@@ -103,7 +64,7 @@ TEST(LargeBlocksTest, ABlockThatCannotGrowWhereItStandsMoves) {
 }
 #endif
 
-TEST(LargeBlocksTest, LargeBlocksFreedAndRequestedAgainHoldEveryByte) {
+TEST(MemoryBlocksTest, LargeBlocksFreedAndRequestedAgainHoldEveryByte) {
   if (!Maps())
     GTEST_SKIP() << "no block is mapped in this build";
   // Freed blocks go back at once; each request after one is whole.

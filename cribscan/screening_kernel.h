@@ -1,8 +1,8 @@
 // The periods of a short key candidate, all at once: eight codes in vector
 // lanes where the build targets SSE2, with its plain twin beside it.
 
-#ifndef CRIBSCAN_SHORT_PERIODS_H_
-#define CRIBSCAN_SHORT_PERIODS_H_
+#ifndef CRIBSCAN_SCREENING_KERNEL_H_
+#define CRIBSCAN_SCREENING_KERNEL_H_
 
 #include "frame/text.h"
 
@@ -21,4 +21,4 @@ unsigned ShortPeriods(frame::TextView entry);
 
 }  // namespace cribscan
 
-#endif  // CRIBSCAN_SHORT_PERIODS_H_
+#endif  // CRIBSCAN_SCREENING_KERNEL_H_

@@ -1,9 +1,9 @@
-// The console: standard input and output as lines of codes, through the
-// host and the byte code page. Input is in console_input.h, output in
-// console_output.h; this installs both.
+// Installs the console: standard input and output as lines of codes,
+// through the host and the byte code page. Input is in console_input.h,
+// output in console_output.h; this sets up both.
 
-#ifndef FRAME_CONSOLE_H_
-#define FRAME_CONSOLE_H_
+#ifndef FRAME_CONSOLE_SETUP_H_
+#define FRAME_CONSOLE_SETUP_H_
 
 #include "frame/code_page.h"
 #include "frame/console_input.h"
@@ -22,4 +22,4 @@ const CodePage& ConsoleCodePage();
 
 }  // namespace frame
 
-#endif  // FRAME_CONSOLE_H_
+#endif  // FRAME_CONSOLE_SETUP_H_

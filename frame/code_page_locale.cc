@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frame/code_page.h"
-#include "frame/converter_code_page.h"
+#include "frame/code_page_converter.h"
 
 namespace frame {
 namespace {
@@ -46,7 +46,7 @@ std::array<CharCode, 256> SingleByteCodes() {
 
 }  // namespace
 
-std::unique_ptr<CodePage> MakeLocaleCodePage() {
+std::unique_ptr<CodePage> MakeHostCodePage() {
   const std::string codeset = NormalizedCodeset(nl_langinfo(CODESET));
   // The plain C locale rejects every byte above 127; UTF-8 serves it better.
   if (codeset == "utf8" || codeset == "ansix341968" || codeset == "ascii" ||

@@ -1,4 +1,4 @@
-#include "cribscan/short_periods.h"
+#include "cribscan/screening_kernel.h"
 
 #include "frame/cpu.h"
 

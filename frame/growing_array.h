@@ -1,9 +1,9 @@
 // A growing array of plain values in one block, for the buffers of long
-// texts and lists. Where a block's memory comes from is large_blocks.cc's
+// texts and lists. Where a block's memory comes from is memory_blocks.cc's
 // choice, behind the two calls declared here.
 
-#ifndef FRAME_BLOCK_ARRAY_H_
-#define FRAME_BLOCK_ARRAY_H_
+#ifndef FRAME_GROWING_ARRAY_H_
+#define FRAME_GROWING_ARRAY_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -15,7 +15,7 @@ namespace frame {
 
 namespace internal {
 
-// The blocks of BlockArray, declared here only because BlockArray is a
+// The blocks of GrowingArray, declared here only because GrowingArray is a
 // template. A block of `new_bytes` (larger or smaller) that starts with the
 // first `used_bytes` of `block`, which is `old_bytes` long; `used_bytes` is
 // at most either size, and a null block has size 0. Raises std::bad_alloc
@@ -44,17 +44,17 @@ inline std::size_t SizeProduct(std::size_t a, std::size_t b) {
 // that appending stays linear, and a block is resized rather than copied
 // where its memory allows. New values are left unset.
 template <typename T>
-class BlockArray {
+class GrowingArray {
   static_assert(std::is_trivially_copyable_v<T>);
 
  public:
-  BlockArray() noexcept = default;
-  BlockArray(BlockArray&& other) noexcept { swap(other); }
-  BlockArray& operator=(BlockArray&& other) noexcept {
-    BlockArray(std::move(other)).swap(*this);
+  GrowingArray() noexcept = default;
+  GrowingArray(GrowingArray&& other) noexcept { swap(other); }
+  GrowingArray& operator=(GrowingArray&& other) noexcept {
+    GrowingArray(std::move(other)).swap(*this);
     return *this;
   }
-  ~BlockArray() { internal::FreeBlock(data_, capacity_ * sizeof(T)); }
+  ~GrowingArray() { internal::FreeBlock(data_, capacity_ * sizeof(T)); }
 
   std::size_t size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
@@ -98,7 +98,7 @@ class BlockArray {
   }
   void push_back(const T& value) { *AppendUninitialized(1) = value; }
 
-  void swap(BlockArray& other) noexcept {
+  void swap(GrowingArray& other) noexcept {
     std::swap(data_, other.data_);
     std::swap(size_, other.size_);
     std::swap(capacity_, other.capacity_);
@@ -112,4 +112,4 @@ class BlockArray {
 
 }  // namespace frame
 
-#endif  // FRAME_BLOCK_ARRAY_H_
+#endif  // FRAME_GROWING_ARRAY_H_

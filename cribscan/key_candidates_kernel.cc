@@ -1,4 +1,4 @@
-#include "cribscan/key_letters.h"
+#include "cribscan/key_candidates_kernel.h"
 
 #include "frame/cpu.h"
 

@@ -1,15 +1,15 @@
-// Where the blocks of BlockArray come from. Large blocks come straight
+// Where the blocks of GrowingArray come from. Large blocks come straight
 // from the kernel on 2 MiB boundaries and ask for huge pages, so that a
 // text of millions of codes costs a few page faults instead of one per
 // 4 KiB; they grow by remapping rather than copying, and go back to the
 // kernel when freed. Small blocks come from the C heap.
 
-#ifndef FRAME_LARGE_BLOCKS_H_
-#define FRAME_LARGE_BLOCKS_H_
+#ifndef FRAME_MEMORY_BLOCKS_H_
+#define FRAME_MEMORY_BLOCKS_H_
 
 #include <cstddef>
 
-#include "frame/block_array.h"
+#include "frame/growing_array.h"
 
 namespace frame::internal {
 
@@ -22,4 +22,4 @@ std::size_t LargeBlockBytes();
 
 }  // namespace frame::internal
 
-#endif  // FRAME_LARGE_BLOCKS_H_
+#endif  // FRAME_MEMORY_BLOCKS_H_
