@@ -53,8 +53,8 @@ bool EndsInput(int host_error) noexcept {
 
 // Codes of their own for the errnos a console can meet; any other errno e is
 // shown as 1000 + e, clear of every code that has a message.
-int FailureCode(int host_errno, Transfer transfer) noexcept {
-  switch (host_errno) {
+int FailureCode(int host_error, Transfer transfer) noexcept {
+  switch (host_error) {
     case ENOENT:
       return 2;
     case EMFILE:
@@ -76,12 +76,12 @@ int FailureCode(int host_errno, Transfer transfer) noexcept {
     case EPIPE:
       return transfer == Transfer::kWrite ? 232 : 1000 + EPIPE;
     default:
-      return 1000 + host_errno;
+      return 1000 + host_error;
   }
 }
 
-bool EndsInput(int host_errno) noexcept {
-  return host_errno == EPIPE || host_errno == ECONNRESET;
+bool EndsInput(int host_error) noexcept {
+  return host_error == EPIPE || host_error == ECONNRESET;
 }
 
 #endif

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #ifdef __linux__
-#ifdef __linux__
 #include <sys/mman.h>
-#endif
 #endif
 
 #include <cstdint>

@@ -23,9 +23,9 @@ class KeyWheel {
  public:
   explicit KeyWheel(frame::TextView key);
 
-  // Encrypts the next part in place. Raises EDivByZero when the part is
-  // not empty and the key is.
-  void Encrypt(frame::CharCode* part, std::size_t size);
+  // Encrypts the next part, the `left` codes from `code`, in place. Raises
+  // EDivByZero when the part is not empty and the key is.
+  void Encrypt(frame::CharCode* code, std::size_t left);
 
  private:
   // One key position each, repeated so that the inner loop runs long

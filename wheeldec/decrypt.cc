@@ -39,10 +39,10 @@ void KeyWheel::Check(frame::TextView part) const {
     throw frame::EDivByZero();
 }
 
-void KeyWheel::Decrypt(frame::CharCode* code, std::size_t size) {
+void KeyWheel::Decrypt(frame::CharCode* part, std::size_t size) {
   if (period_ == 0)
     return;  // checked: nothing to shift
-  DecryptCodes(code, size, shifts_.data(), period_, key_pos_);
+  DecryptCodes(part, size, shifts_.data(), period_, key_pos_);
 }
 
 frame::TextLine CasePreservingDecrypt(frame::TextLine text,
