@@ -110,7 +110,7 @@ BENCHMARK(CasePreservingDecrypt);
 // The way wheeldec decrypts: parts of 32 Ki codes that stay in the cache.
 void KeyWheelParts(benchmark::State& state) {
   frame::TextLine text = Decoded(AsciiText(kTextSize));
-  constexpr std::size_t kPart = 32 * 1024;
+  constexpr std::size_t kPart = std::size_t{32} * 1024;
   for (auto _ : state) {
     wheeldec::KeyWheel wheel(u"lemon");
     for (std::size_t at = 0; at < text.size(); at += kPart)

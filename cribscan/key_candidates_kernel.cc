@@ -14,6 +14,7 @@ namespace cribscan {
 namespace {
 
 int KeyDifference(std::uint8_t c, std::uint8_t p) {
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): the signed byte is meant
   int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(c - p));
   // Branch-free: at most one of the two corrections applies.
   d += 26 * (d < 0) - 26 * (d > 25);

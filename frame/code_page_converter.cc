@@ -21,6 +21,7 @@ constexpr std::uint32_t kQuestionMark = '?';
 constexpr const char* kPoints = "UTF-32LE";
 constexpr std::size_t kBatch = 256;  // code points converted per call
 
+// NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure value
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
 

@@ -11,7 +11,7 @@
 namespace frame {
 namespace {
 
-constexpr std::size_t kInputBufferSize = 64 * 1024;
+constexpr std::size_t kInputBufferSize = std::size_t{64} * 1024;
 constexpr char kLf = 10, kCr = 13, kEndMark = 26;
 
 struct InputState {

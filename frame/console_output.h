@@ -16,7 +16,7 @@ namespace frame {
 
 // The output buffer; for a disk file or a pipe, output leaves in writes of
 // this size and at the end.
-inline constexpr std::size_t kOutputBufferSize = 64 * 1024;
+inline constexpr std::size_t kOutputBufferSize = std::size_t{64} * 1024;
 
 namespace internal {
 

@@ -65,7 +65,7 @@ std::string CurrentExceptionType() {
 
 // Reports an error that escaped the frame, after the output still pending;
 // when that output cannot be written, its failure is the one reported.
-[[noreturn]] void LastChance(std::exception_ptr escaped) {
+[[noreturn]] void LastChance(const std::exception_ptr& escaped) {
   try {
     CloseConsole();
     std::rethrow_exception(escaped);

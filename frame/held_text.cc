@@ -11,7 +11,7 @@ namespace {
 
 // About this many bytes go into one part: enough to make the per-part work
 // small, few enough for the part to stay in the cache.
-constexpr std::size_t kPartBytes = 32 * 1024;
+constexpr std::size_t kPartBytes = std::size_t{32} * 1024;
 
 }  // namespace
 

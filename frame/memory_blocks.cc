@@ -52,9 +52,9 @@ void* MapAligned(std::size_t size) {
   if (aligned > start)
     munmap(mapped, aligned - start);
   const std::size_t tail = kHugePage - (aligned - start);
+  char* const block = static_cast<char*>(mapped) + (aligned - start);
   if (tail > 0)
-    munmap(reinterpret_cast<void*>(aligned + size), tail);
-  void* block = reinterpret_cast<void*>(aligned);
+    munmap(block + size, tail);
   madvise(block, size, MADV_HUGEPAGE);
   return block;
 }

@@ -343,7 +343,7 @@ TEST(HugeInputTest, MillionLinesThroughWheeldec) {
 // short text, flushed whole at the end, would hide. The key "a" leaves
 // wheeldec's text as it is; in shiftenc it leaves letters alone.
 TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
-  constexpr std::size_t kBuffer = 64 * 1024;
+  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
   const std::string after = "yz" + std::string(2 * kBuffer, 'y');
   const struct {
     const char* locale;
@@ -552,7 +552,8 @@ TEST_P(CodesetTest, LongLinesComeBackWhole) {
       continue;
     SCOPED_TRACE(echo.name);
     std::string text, want;
-    for (std::size_t pad = 32 * 1024 - 8; text.size() < 80 * 1024; ++pad) {
+    for (std::size_t pad = 32 * 1024 - 8; text.size() < std::size_t{80} * 1024;
+         ++pad) {
       text += std::string(pad % 7, 'x') + echo.text;
       want += std::string(pad % 7, 'x') + echo.want;
     }
