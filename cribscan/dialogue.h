@@ -16,7 +16,7 @@ namespace cribscan {
 // report writes one for every ciphertext position.
 inline void WriteNumbered(frame::LineBatch& lines, std::size_t number,
                           frame::TextView entry) {
-  lines.WriteLine(static_cast<std::int64_t>(number), u": ", entry);
+  lines.WriteNumberedLine(static_cast<std::int64_t>(number), u": ", entry);
 }
 
 // Asks for the word and the ciphertext, lists every key candidate with its

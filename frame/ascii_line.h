@@ -111,6 +111,43 @@ inline std::size_t WriteNumber(std::int64_t number, char* out) {
 // them.
 inline constexpr std::size_t kLongestNumber = 20;
 
+// The digits of the last number a numbered list wrote, so that the next
+// one up only has its last digit raised. Held by the list that counts, not
+// here: this is only its type.
+struct LastNumber {
+  std::uint32_t value = 0;
+  std::uint64_t digits = 0;  // as they were written, at most eight
+  std::size_t count = 0;     // 0 for none
+};
+
+// WriteNumber, from `last` where `number` is one above it with no carry,
+// and noting `number` in `last` for the next.
+inline std::size_t WriteNumber(std::int64_t number, char* out,
+                               LastNumber& last) {
+  if (last.count != 0 &&
+      static_cast<std::uint64_t>(number) == std::uint64_t{last.value} + 1) {
+    // Where the last digit sits in the eight bytes.
+    const auto last_digit = static_cast<unsigned>(
+        8 * (std::endian::native == std::endian::little ? last.count - 1
+                                                        : 8 - last.count));
+    if ((last.digits >> last_digit & 0xFF) != '9') {
+      last.value += 1;
+      last.digits += std::uint64_t{1} << last_digit;
+      std::memcpy(out, &last.digits, 8);
+      return last.count;
+    }
+  }
+  const std::size_t count = WriteNumber(number, out);
+  last.count = 0;
+  if (number >= 0 && count <= 8) {
+    last.value = static_cast<std::uint32_t>(number);
+    last.digits = 0;
+    std::memcpy(&last.digits, out, count);
+    last.count = count;
+  }
+  return count;
+}
+
 // Every line ends with these two bytes.
 inline char* PutLineBreak(char* out) {
   out[0] = '\r';

@@ -108,6 +108,25 @@ class LineBatch {
     Renew();
   }
 
+  // A line that starts with a number, as in a numbered list: the same as
+  // WriteLine(number, rest...), a number one above the last one costing
+  // only the raise of its last digit.
+  template <typename... Pieces>
+  void WriteNumberedLine(std::int64_t number, const Pieces&... rest) {
+    if (internal::MostLineBytes(number, rest...) <=
+        static_cast<std::size_t>(end_ - next_)) {
+      char* const digits_end =
+          next_ + internal::WriteNumber(number, next_, last_number_);
+      if (char* const line_end = internal::PutAsciiLine(digits_end, rest...)) {
+        next_ = line_end;
+        return;
+      }
+    }
+    End();
+    frame::WriteLine(number, rest...);
+    Renew();
+  }
+
   void End() {
     if (next_ != start_)
       internal::CommitOutput(static_cast<std::size_t>(next_ - start_));
@@ -124,6 +143,7 @@ class LineBatch {
   char* start_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
+  internal::LastNumber last_number_;
 };
 
 // Writes one text given in parts, then CR LF: the same bytes and the same

@@ -58,25 +58,31 @@ TEST_F(ConsoleOutputTest, NumbersOnEitherSideOfEachPowerOfTenKeepTheirDigits) {
 
 TEST_F(ConsoleOutputTest, CountingNumbersKeepTheirDigits) {
   // Counting up, as a numbered listing does, across every carry, and
-  // broken off by repeats, jumps back and negative numbers.
+  // broken off by repeats, jumps back and negative numbers: line by line,
+  // and in a batch, which raises the last digit of a number one up.
   std::string want;
-  const auto write = [&want](std::int64_t n) {
-    WriteLine(n, u": x");
-    want += std::to_string(n) + ": x\r\n";
+  const auto count = [&want](auto write) {
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::int64_t, std::int64_t>>{
+             {0, 1200},
+             {1199, 1201},
+             {5, 3},
+             {-12, 12},
+             {99999990, 100000011},
+             {999999990, 1000000011},
+             {INT_MAX - 12, std::int64_t{INT_MAX} + 12},
+             {(std::int64_t{1} << 32) - 3, (std::int64_t{1} << 32) + 3}}) {
+      for (std::int64_t n = from; n <= to + 1; ++n) {
+        const std::int64_t number = n <= to ? n : from;
+        write(number);
+        want += std::to_string(number) + ": x\r\n";
+      }
+    }
   };
-  for (const auto& [from, to] :
-       std::vector<std::pair<std::int64_t, std::int64_t>>{
-           {0, 1200},
-           {1199, 1201},
-           {5, 3},
-           {-12, 12},
-           {99999990, 100000011},
-           {999999990, 1000000011},
-           {INT_MAX - 12, std::int64_t{INT_MAX} + 12},
-           {(std::int64_t{1} << 32) - 3, (std::int64_t{1} << 32) + 3}}) {
-    for (std::int64_t n = from; n <= to; ++n)
-      write(n);
-    write(from);
+  count([](std::int64_t n) { WriteLine(n, u": x"); });
+  {
+    LineBatch batch;
+    count([&batch](std::int64_t n) { batch.WriteNumberedLine(n, u": x"); });
   }
   CloseConsole();
   EXPECT_EQ(host_.Written(), want);
@@ -200,7 +206,7 @@ TEST_F(ConsoleOutputTest, LineBatchWritesWhatWriteLineWritesOfEachLine) {
       for (std::int64_t n = 0; n < 20000; ++n, ++outcome.lines_written) {
         const TextView entry = n % 997 == 0 ? TextView(u"\u0161x") : u"abc";
         if (batched)
-          batch.WriteLine(n, u": ", entry);
+          batch.WriteNumberedLine(n, u": ", entry);
         else
           WriteLine(n, u": ", entry);
       }
