@@ -82,7 +82,7 @@ void WriteLine(const Pieces&... pieces) {
   }
 }
 
-// Writes a run of lines, such as a long list of short ones, with one
+// Writes a run of numbered lines, such as a long list of short ones, with one
 // reservation of the output buffer for as many as fit in it, instead of one
 // for each line: the same bytes and failures as WriteLine of each. Nothing
 // else may be written while a batch is open; End, or the end of its scope,
@@ -93,20 +93,6 @@ class LineBatch {
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
   ~LineBatch() { End(); }
-
-  template <typename... Pieces>
-  void WriteLine(const Pieces&... pieces) {
-    if (internal::MostLineBytes(pieces...) <=
-        static_cast<std::size_t>(end_ - next_)) {
-      if (char* const line_end = internal::PutAsciiLine(next_, pieces...)) {
-        next_ = line_end;
-        return;
-      }
-    }
-    End();
-    frame::WriteLine(pieces...);
-    Renew();
-  }
 
   // A line that starts with a number, as in a numbered list: the same as
   // WriteLine(number, rest...), a number one above the last one costing
