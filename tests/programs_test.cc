@@ -286,9 +286,14 @@ TEST_P(ConsoleFailureTest, MemoryExhaustionIsTheErrorLine) {
 #ifdef CIPHERS_SANITIZE
   GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
 #else
-  if (!EmulatorCommand().empty()) {
-    GTEST_SKIP() << "an emulator keeps the program's memory in space it "
-                    "reserved at start, out of reach of the limit";
+  // A processor that runs the program itself (i386 through its loader)
+  // holds it to the limit; qemu does not.
+  const std::vector<std::string> emulator = EmulatorCommand();
+  if (std::any_of(emulator.begin(), emulator.end(), [](const auto& word) {
+        return word.find("qemu") != std::string::npos;
+      })) {
+    GTEST_SKIP() << "qemu keeps the program's memory in space it reserved "
+                    "at start, out of reach of the limit";
   }
   RunOptions options;
   options.address_space_limit = 64L << 20;
