@@ -12,6 +12,7 @@
 #include "frame/code_page_ansi.h"
 #else
 #include "frame/code_page_converter.h"
+#include "testing/private_locales.h"
 #endif
 #include "testing/string_host.h"
 
@@ -84,6 +85,10 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const LineByLinePage line_by_line;
   const auto others = OtherPages();
+#ifndef _WIN32
+  if (tests::ConvertersMissing())
+    GTEST_SKIP() << "the C library here has no character-set modules";
+#endif
   ASSERT_TRUE(others[0].page && others[1].page);
   const struct {
     const char* name;
@@ -123,6 +128,10 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
 TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const auto others = OtherPages();
+#ifndef _WIN32
+  if (tests::ConvertersMissing())
+    GTEST_SKIP() << "the C library here has no character-set modules";
+#endif
   const CodePage* const other = others[1].page.get();
   ASSERT_NE(other, nullptr);
   std::string line;

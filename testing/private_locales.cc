@@ -1,5 +1,6 @@
 #include "testing/private_locales.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <bit>
@@ -50,6 +51,17 @@ bool LocalesRequired() {
   const char* required = std::getenv("CIPHERS_REQUIRE_LOCALES");
   return required != nullptr && *required != '\0' &&
          std::string(required) != "0";
+}
+
+bool ConvertersMissing() {
+  static const bool missing = [] {
+    const iconv_t converter = iconv_open("UTF-8", "ISO-8859-2");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+      return true;
+    iconv_close(converter);
+    return false;
+  }();
+  return missing && !LocalesRequired();
 }
 
 }  // namespace tests

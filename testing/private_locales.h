@@ -17,6 +17,11 @@ std::string PrivateLocale(const std::string& name);
 // it: CIPHERS_REQUIRE_LOCALES is set where every locale test must run.
 bool LocalesRequired();
 
+// Whether the tests of codesets the C library converts through its
+// character-set modules (gconv) skip: where it has none, as a port's cross
+// library has none here, and no locale test is required to run.
+bool ConvertersMissing();
+
 }  // namespace tests
 
 #endif  // TESTING_PRIVATE_LOCALES_H_
