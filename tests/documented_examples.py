@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs every example that the README and the manual pages show, against
-the built programs, and compares the bytes they write with the text shown.
+"""Runs every example that the README, docs/DETAILS.md and the manual pages
+show against the built programs, and compares the bytes they write with
+the text shown.
 
 An example is one of:
 - a transcript: a block whose first line is a command after "$ ", the rest
@@ -135,6 +136,7 @@ def man_cases(path):
 
 def all_cases(source_dir):
     cases = readme_cases(os.path.join(source_dir, "README.md"))
+    cases += readme_cases(os.path.join(source_dir, "docs", "DETAILS.md"))
     for program in PROGRAMS:
         cases += man_cases(os.path.join(source_dir, "man", program + ".1.in"))
     return cases
