@@ -9,12 +9,20 @@ out. Peak RSS comes from GNU time (/usr/bin/time -f %M).
 Usage: whole_process.py BUILD_DIR [--runs N] [--work DIR] [--only PROGRAM]
        whole_process.py BUILD_DIR --against OLD_BUILD_DIR ...
 With --against, each program runs in alternation with the same program of
-the old build, and every figure is given as old, new and new/old."""
+the old build, and every figure is given as old, new and new/old.
+
+It is a gate: the exit status is 1 when a program's output differs from
+the expected bytes or a figure is over its budget (the "met" column), 0
+when every figure meets it; with --against it has no budgets and exits 0.
+What it is doing goes to standard error as it goes. The inputs and outputs
+(about 200 MiB) go to a scratch folder that is removed at the end, unless
+--work names a folder to keep them in."""
 
 import argparse
 import os
 import random
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -128,6 +136,10 @@ def cribscan_case(rng):
     return word + b"\n" + text + b"\n", b"".join(report), length + m + 2
 
 
+def progress(message):
+    print(message, file=sys.stderr, flush=True)
+
+
 def run_once(command, input_path, output_path):
     with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
         start = time.perf_counter()
@@ -145,6 +157,7 @@ def peak_rss_kib(command, input_path):
 
 
 def median_ratio(command, baseline, input_path, baseline_input, work, runs):
+    progress("  %s against %s, %d pairs" % (os.path.basename(command[0]), baseline[0], runs))
     out = os.path.join(work, "out")
     run_once(command, input_path, out)
     run_once(baseline, baseline_input, out)
@@ -170,6 +183,7 @@ def side_by_side(args, cases, work, rng):
     for name, label, make, _, _ in cases:
         if args.only and name != args.only:
             continue
+        progress("%s: making the input" % name)
         data, _, _ = make(rng)
         input_path = os.path.join(work, name + ".in")
         with open(input_path, "wb") as f:
@@ -177,6 +191,7 @@ def side_by_side(args, cases, work, rng):
         rows.append((name, label, input_path, args.runs))
         rows.append((name, "empty input (start-up)", empty, max(args.runs, 21)))
     for name, label, input_path, runs in rows:
+        progress("%s, %s: old and new, %d pairs" % (name, label, runs))
         new = [os.path.join(args.build, name, name)]
         old = [os.path.join(args.against, name, name)]
         out = os.path.join(work, "out")
@@ -204,6 +219,14 @@ def main():
     parser.add_argument("--only", help="run this program's rows only")
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="ciphers-bench-")
+    try:
+        measure(args, work)
+    finally:
+        if not args.work:
+            shutil.rmtree(work)
+
+
+def measure(args, work):
     rng = random.Random(2026)
     rows = []
     cases = [("shiftenc", 'key "Lemon", one 64 MiB line', shiftenc_case, 5.0, 3.0),
@@ -216,11 +239,13 @@ def main():
     for name, label, make, time_target, rss_target in cases:
         if args.only and name != args.only:
             continue
+        progress("%s: making the input and its expected output" % name)
         data, expected, input_bytes = make(rng)
         program = os.path.join(args.build, name, name)
         input_path = os.path.join(work, name + ".in")
         with open(input_path, "wb") as f:
             f.write(data)
+        progress("%s: checking the output" % name)
         got = subprocess.run([program], input=data, stdout=subprocess.PIPE, check=True,
                              env={"LC_ALL": "C.UTF-8"}).stdout
         if got != expected:
@@ -247,6 +272,7 @@ def main():
         if args.only and name != args.only:
             continue
         program = os.path.join(args.build, name, name)
+        progress("%s: start-up" % name)
         ratio, seconds = median_ratio([program], ["/bin/true"], empty, empty, work,
                                       max(args.runs, 21))
         ok = ratio <= 2.0
