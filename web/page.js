@@ -30,26 +30,32 @@ for (const kind of ['error', 'unhandledrejection']) {
 
 // What a terminal's line discipline does for a program that reads lines:
 // echoes what is typed, lets Backspace take back a character, and hands a
-// line over at Enter. Ctrl-D at the start of a line is the end of input;
-// within a line it hands over what stands so far. Lines typed ahead wait.
+// line over at Enter. Ctrl-D at the start of a line is the end of input,
+// for good: every later read gets it too, as from a pipe, so that a
+// dialogue ends; within a line it hands over what stands so far. Lines
+// typed ahead wait.
 class TerminalInput {
   constructor(term) {
     this.term = term;
     this.line = '';
     this.queue = [];
     this.waiting = null;
+    this.ended = false;
     this.encoder = new TextEncoder();
   }
 
   type(data) {
     let previous = '';
     for (const c of data) {
-      if (c === '\n' && previous === '\r') {
+      if (this.ended) {
+        return;
+      } else if (c === '\n' && previous === '\r') {
         // CR LF in pasted text is one line break.
       } else if (c === '\r' || c === '\n') {
         this.term.write('\r\n');
         this.hand(this.line + '\n');
       } else if (c === '\x04') {
+        this.ended = this.line === '';
         this.hand(this.line);
       } else if (c === '\x7f' || c === '\b') {
         if (this.line !== '') {
@@ -79,6 +85,7 @@ class TerminalInput {
 
   read(size) {
     if (this.queue.length) return this.take(size);
+    if (this.ended) return new Uint8Array(0);
     return new Promise((resolve) => {
       this.waiting = () => resolve(this.take(size));
     });
