@@ -12,7 +12,6 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const {chromium} = require('playwright-core');
 
@@ -41,25 +40,20 @@ function onPath(name) {
   throw new Error(name + ' is not on the PATH (set CIPHERS_CHROMIUM)');
 }
 
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
-
-// A static server of `folder` on 127.0.0.1, as any static server would be.
+// The static server the README shows, `python3 -m http.server`, on
+// 127.0.0.1 and a free port; resolves to the server's process and origin.
 function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+  const server = childProcess.spawn(
+      'python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
+      {stdio: ['ignore', 'pipe', 'ignore']});
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (data) => {
+      said += data;
+      const port = /port (\d+)/.exec(said);
+      if (port) resolve({server, origin: 'http://127.0.0.1:' + port[1]});
     });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve(server));
+    server.on('exit', () => reject(new Error('the static server did not start')));
   });
 }
 
@@ -167,7 +161,7 @@ async function terminalCases(page, given, out) {
           example.name + ' ended with status ' + want.status);
     check(example.shot + ': terminal', await screen(page),
           expectedScreen(want.stdout, example.answers));
-    await page.screenshot({path: path.join(out, example.shot + '.png')});
+    await page.screenshot({path: path.join(out, example.shot + '.png'), fullPage: true});
   }
   // Ctrl-D at the first prompt: the end of input, for good.
   const want = linux(given, 'shiftenc', Buffer.alloc(0));
@@ -176,7 +170,7 @@ async function terminalCases(page, given, out) {
   check('ctrl-d at the first prompt: status', ended, 'shiftenc ended with status 0');
   check('ctrl-d at the first prompt: terminal', await screen(page),
         expectedScreen(want.stdout, []));
-  await page.screenshot({path: path.join(out, 'shiftenc-ctrl-d.png')});
+  await page.screenshot({path: path.join(out, 'shiftenc-ctrl-d.png'), fullPage: true});
 }
 
 // A seeded ciphertext of `size` lower-case letters, one line.
@@ -208,13 +202,14 @@ async function textBoxCase(page, given, out) {
   const got = fs.readFileSync(saved);
   check('1 MB through the text box: ' + want.stdout.length + ' bytes of output',
         got.equals(want.stdout), true);
-  await page.screenshot({path: path.join(out, 'cribscan-1mb-text-box.png')});
+  await page.screenshot({path: path.join(out, 'cribscan-1mb-text-box.png'), fullPage: true});
   fs.unlinkSync(saved);
 }
 
 // A key line larger than the memory can hold, streamed in as a file is:
 // the error line, then the page runs on.
 async function memoryCase(page, given, out) {
+  const start = Date.now();
   const ended = await page.evaluate(() => {
     const chunk = new Uint8Array(1 << 24).fill(97);
     let left = 4 * 1024;  // chunks: 64 GiB, more than any run can hold
@@ -230,11 +225,12 @@ async function memoryCase(page, given, out) {
     });
     return window.ciphersPage.runOnStream('shiftenc', stream);
   });
+  console.log('a line beyond the memory took ' + (Date.now() - start) / 1000 + ' s');
   check('a line beyond the memory: status', ended, 'shiftenc ended with status 0');
   const want = linux(given, 'shiftenc', Buffer.alloc(0)).stdout.toString('utf8')
       .split('\r\n').slice(0, 2).join('\r\n') + '\r\nEOutOfMemory: Out of memory\r\n';
   check('a line beyond the memory: output', await page.textContent('#output'), want);
-  await page.screenshot({path: path.join(out, 'shiftenc-out-of-memory.png')});
+  await page.screenshot({path: path.join(out, 'shiftenc-out-of-memory.png'), fullPage: true});
   // The tab still answers, and a new run works.
   const again = await typeDialogue(page, 'shiftenc',
       [{after: 'Zadejte klic:', lines: ['lemon']},
@@ -246,7 +242,7 @@ async function main() {
   const given = options();
   const folder = path.resolve(given.page);
   fs.mkdirSync(given.out, {recursive: true});
-  const server = await serve(folder);
+  const {server, origin} = await serve(folder);
   const browser = await chromium.launch({
     executablePath: onPath(given.chromium),
     headless: true,
@@ -259,9 +255,8 @@ async function main() {
     const context = await browser.newContext({viewport: {width: 1000, height: 1000},
                                               acceptDownloads: true});
     const page = await context.newPage();
-    const origin = 'http://127.0.0.1:' + server.address().port;
     page.on('request', (request) => {
-      if (!request.url().startsWith(origin) && !request.url().startsWith('blob:'))
+      if (!/^(blob|data):/.test(request.url()) && !request.url().startsWith(origin))
         requests.push(request.url());
     });
     page.on('pageerror', (error) => problems.push(String(error)));
@@ -277,7 +272,7 @@ async function main() {
     check('no error in the page', problems, []);
   } finally {
     await browser.close();
-    server.close();
+    server.kill();
   }
   console.log(passes + ' passed, ' + failures + ' failed');
   process.exit(failures ? 1 : 0);
