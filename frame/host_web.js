@@ -90,11 +90,17 @@ mergeInto(LibraryManager.library, {
 
   // Runs start(binding); its answer, or what its Promise settles to, goes
   // through finish() to the program. A failure is minus its errno.
-  $ciphersCall__deps: ['$ciphersConsole', '$ERRNO_CODES', '$Asyncify'],
+  $ciphersCall__deps: ['$ciphersConsole', '$ERRNO_CODES',
+#if ASYNCIFY
+                        '$Asyncify',
+#endif
+                       ],
   $ciphersCall: function(start, finish) {
+#if ASYNCIFY
     // Resumed after a wait: the answer the wait gave.
     if (Asyncify.state !== Asyncify.State.Normal)
       return Asyncify.handleSleep(function() {});
+#endif
     function failed(e) {
       return -(e && ERRNO_CODES[e.code] || ERRNO_CODES['EIO']);
     }
@@ -106,9 +112,13 @@ mergeInto(LibraryManager.library, {
     }
     if (!(answer instanceof Promise))
       return finish(answer);
+#if ASYNCIFY
     return Asyncify.handleAsync(function() {
       return answer.then(finish, failed);
     });
+#else
+    abort('a build without Asyncify cannot wait for its console');
+#endif
   },
 
   ciphers_web_input_is_open__deps: ['$ciphersConsole'],
