@@ -1,16 +1,43 @@
 # Cross-building the programs for another Linux architecture with Debian's
 # cross compilers, the tests run through qemu-user. The preset sets
-# CIPHERS_CROSS_PROCESSOR (aarch64, s390x, ...): the compiler is
-# <processor>-linux-gnu-g++ and the emulator qemu-<processor>.
+# CIPHERS_CROSS_ARCH (Debian's name: armhf, powerpc, ...), CIPHERS_CROSS_TRIPLE
+# (arm-linux-gnueabihf: the compiler is <triple>-g++, the C library's root
+# /usr/<triple>) and CIPHERS_QEMU_CPU (arm: the emulator is qemu-<cpu>),
+# or CIPHERS_CROSS_LOADER in its place.
 
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR ${CIPHERS_CROSS_PROCESSOR})
-set(triple ${CIPHERS_CROSS_PROCESSOR}-linux-gnu)
-set(CMAKE_C_COMPILER ${triple}-gcc)
-set(CMAKE_CXX_COMPILER ${triple}-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+# The checks CMake compiles on its own see the same settings.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES
+     CIPHERS_CROSS_ARCH CIPHERS_CROSS_TRIPLE CIPHERS_QEMU_CPU CIPHERS_CROSS_LOADER)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${CIPHERS_CROSS_TRIPLE}")
+set(CMAKE_C_COMPILER ${CIPHERS_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${CIPHERS_CROSS_TRIPLE}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${CIPHERS_CROSS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CIPHERS_CROSS_PROCESSOR} -L /usr/${triple})
+
+# Debian's cross C library leaves out its character-set modules (gconv);
+# scripts/install-cross keeps the target's own in .cross/<arch>/ of this
+# tree, and the programs are told where. Where there are none, only the
+# codesets built into the C library convert.
+set(gconv ${CMAKE_CURRENT_LIST_DIR}/../.cross/${CIPHERS_CROSS_ARCH}/gconv)
+cmake_path(NORMAL_PATH gconv)
+set(root /usr/${CIPHERS_CROSS_TRIPLE})
+if(CIPHERS_CROSS_LOADER)
+  # A processor that runs the target's code itself (i386 on x86-64): the
+  # target's own dynamic loader starts the programs, on its library root.
+  # qemu-i386 7.2 hangs the child of a fork in a dynamically linked
+  # program, and the tests fork.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${root}/${CIPHERS_CROSS_LOADER}
+      --library-path ${root}/lib)
+  if(EXISTS ${gconv}/gconv-modules)
+    list(PREPEND CMAKE_CROSSCOMPILING_EMULATOR env GCONV_PATH=${gconv})
+  endif()
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CIPHERS_QEMU_CPU} -L ${root})
+  if(EXISTS ${gconv}/gconv-modules)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E GCONV_PATH=${gconv})
+  endif()
+endif()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "testing/code_page_checks.h"
+#include "testing/private_locales.h"
 
 namespace frame {
 namespace {
@@ -16,7 +17,15 @@ std::unique_ptr<CodePage> PageOf(const char* codeset) {
   return page;
 }
 
-TEST(ConverterCodePageTest, DecodesALineInOneConversion) {
+class ConverterCodePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (tests::ConvertersMissing())
+      GTEST_SKIP() << "the C library here has no character-set modules";
+  }
+};
+
+TEST_F(ConverterCodePageTest, DecodesALineInOneConversion) {
   const struct {
     const char* name;
     const char* codeset;
@@ -52,7 +61,7 @@ TEST(ConverterCodePageTest, DecodesALineInOneConversion) {
   }
 }
 
-TEST(ConverterCodePageTest, EncodesAPieceInOneConversionAndEndsIt) {
+TEST_F(ConverterCodePageTest, EncodesAPieceInOneConversionAndEndsIt) {
   const struct {
     const char* name;
     const char* codeset;
@@ -99,7 +108,7 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
   return bytes;
 }
 
-TEST(ConverterCodePageTest, DecodingInPiecesMatchesDecodingWhole) {
+TEST_F(ConverterCodePageTest, DecodingInPiecesMatchesDecodingWhole) {
   std::mt19937 random(5);
   for (const char* codeset :
        {"EUC-JP", "GB18030", "BIG5-HKSCS", "TCVN5712-1", "EUC-JISX0213",
@@ -121,7 +130,7 @@ TEST(ConverterCodePageTest, DecodingInPiecesMatchesDecodingWhole) {
   }
 }
 
-TEST(ConverterCodePageTest, EncodingInAnyRoomMatchesEncodingWhole) {
+TEST_F(ConverterCodePageTest, EncodingInAnyRoomMatchesEncodingWhole) {
   std::mt19937 random(9);
   // With codes that a mended page writes itself, after ending the
   // converter's state: a backslash, ESC, U+00DA, U+00A5.
@@ -148,7 +157,7 @@ TEST(ConverterCodePageTest, EncodingInAnyRoomMatchesEncodingWhole) {
 
 // One sequence of two code points after every count of others, so that the
 // converter's output runs out of room in the middle of it somewhere.
-TEST(ConverterCodePageTest, LongLinesOfSequencesOfTwoCodePoints) {
+TEST_F(ConverterCodePageTest, LongLinesOfSequencesOfTwoCodePoints) {
   for (const char* codeset : {"EUC-JISX0213", "SHIFT_JISX0213", "BIG5-HKSCS"}) {
     SCOPED_TRACE(codeset);
     const auto page = PageOf(codeset);
@@ -169,7 +178,7 @@ TEST(ConverterCodePageTest, LongLinesOfSequencesOfTwoCodePoints) {
 // page, whatever the converter reads a lone byte as (TCVN5712-1's 01 as
 // U+00DA, JOHAB's 5C as U+20A9, SHIFT_JISX0213's 5C and 7E as U+00A5 and
 // U+203E), while a trail byte below 128 stays part of its character.
-TEST(ConverterCodePageTest, BytesAndCodesBelow128MapToEachOther) {
+TEST_F(ConverterCodePageTest, BytesAndCodesBelow128MapToEachOther) {
   for (const char* codeset :
        {"TCVN5712-1", "JOHAB", "SHIFT_JISX0213", "SHIFT_JIS", "EUC-JP",
         "GB18030", "BIG5-HKSCS", "EUC-JISX0213", "TSCII", "CP1258"}) {
@@ -189,7 +198,7 @@ TEST(ConverterCodePageTest, BytesAndCodesBelow128MapToEachOther) {
   }
 }
 
-TEST(ConverterCodePageTest, MendedBytesInTheirSurroundings) {
+TEST_F(ConverterCodePageTest, MendedBytesInTheirSurroundings) {
   const struct {
     const char* name;
     const char* codeset;
@@ -226,7 +235,7 @@ TEST(ConverterCodePageTest, MendedBytesInTheirSurroundings) {
 
 // A mended code after a character the converter holds back: ending the
 // state writes the held one, wherever the room runs out.
-TEST(ConverterCodePageTest, MendedCodeAfterAHeldCharacterInAnyRoom) {
+TEST_F(ConverterCodePageTest, MendedCodeAfterAHeldCharacterInAnyRoom) {
   const auto page = PageOf("SHIFT_JISX0213");
   ASSERT_NE(page, nullptr);
   for (std::size_t pad = 0; pad < 40; ++pad) {
@@ -239,7 +248,7 @@ TEST(ConverterCodePageTest, MendedCodeAfterAHeldCharacterInAnyRoom) {
   }
 }
 
-TEST(ConverterCodePageTest, TablesStandForCodesetsOfOneCodePerByte) {
+TEST_F(ConverterCodePageTest, TablesStandForCodesetsOfOneCodePerByte) {
   EXPECT_TRUE(ReadsEachByteAsOneCode("ISO-8859-2"));
   EXPECT_TRUE(ReadsEachByteAsOneCode("NO-SUCH-CODESET"));
   EXPECT_FALSE(ReadsEachByteAsOneCode("TSCII")) << "bytes of several codes";
@@ -247,7 +256,7 @@ TEST(ConverterCodePageTest, TablesStandForCodesetsOfOneCodePerByte) {
   EXPECT_FALSE(ReadsEachByteAsOneCode("CP1258")) << "letters held for a mark";
 }
 
-TEST(ConverterCodePageTest, UnknownCodesetHasNoPage) {
+TEST_F(ConverterCodePageTest, UnknownCodesetHasNoPage) {
   EXPECT_EQ(MakeConverterCodePage("NO-SUCH-CODESET"), nullptr);
 }
 

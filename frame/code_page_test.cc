@@ -242,8 +242,11 @@ class LocaleCodePageTest : public ::testing::Test {
   }
 
   // The page of the locale `name`, made for the test; null, with the test
-  // skipped or failed, when it cannot be made.
+  // skipped or failed, when it cannot be made, or when the C library has no
+  // character-set modules to read it with.
   std::unique_ptr<CodePage> PageFor(const char* name) {
+    if (tests::ConvertersMissing())
+      return nullptr;
     const std::string folder = tests::PrivateLocale(name);
     if (!folder.empty())
       setenv("LOCPATH", folder.c_str(), 1);
@@ -266,7 +269,7 @@ TEST_F(LocaleCodePageTest, PlainCLocaleMeansUtf8) {
 TEST_F(LocaleCodePageTest, SingleByteCodesetUsesItsTable) {
   const auto page = PageFor("cs_CZ.ISO-8859-2");
   if (page == nullptr)
-    GTEST_SKIP() << "localedef could not make the locale";
+    GTEST_SKIP() << "the locale cannot be made or read here";
   EXPECT_EQ(Decode(*page, std::string("a\xB9\xE8\0", 4)),
             TextLine(u"a\u0161\u010D\0", 4));
   EXPECT_EQ(
@@ -279,7 +282,7 @@ TEST_F(LocaleCodePageTest,
        UndefinedBytesOfASingleByteCodesetDecodeToReplacement) {
   const auto page = PageFor("cs_CZ.CP1250");
   if (page == nullptr)
-    GTEST_SKIP() << "localedef could not make the locale";
+    GTEST_SKIP() << "the locale cannot be made or read here";
   EXPECT_EQ(Decode(*page, "\x81\x9A\x80"), u"\uFFFD\u0161\u20AC");
   EXPECT_EQ(Encode(*page, u"\u20AC\u0161\u00FF"), "\x80\x9A?");
 }
@@ -287,7 +290,7 @@ TEST_F(LocaleCodePageTest,
 TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheConverter) {
   const auto page = PageFor("ja_JP.EUC-JP");
   if (page == nullptr)
-    GTEST_SKIP() << "localedef could not make the locale";
+    GTEST_SKIP() << "the locale cannot be made or read here";
   EXPECT_EQ(Decode(*page,
                    "a\xA4\xA2"
                    "b"),

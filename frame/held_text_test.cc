@@ -12,6 +12,7 @@
 #include "frame/code_page_ansi.h"
 #elif !defined(__EMSCRIPTEN__)
 #include "frame/code_page_converter.h"
+#include "testing/private_locales.h"
 #endif
 #include "testing/string_host.h"
 
@@ -87,6 +88,10 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const LineByLinePage line_by_line;
   const auto others = OtherPages();
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  if (tests::ConvertersMissing())
+    GTEST_SKIP() << "the C library here has no character-set modules";
+#endif
   struct Named {
     const char* name;
     const CodePage* page;
@@ -128,6 +133,10 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
 TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const auto others = OtherPages();
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  if (tests::ConvertersMissing())
+    GTEST_SKIP() << "the C library here has no character-set modules";
+#endif
   std::vector<const CodePage*> pages = {utf8.get()};
   if (!others.empty()) {
     ASSERT_NE(others[1].page, nullptr);

@@ -286,9 +286,14 @@ TEST_P(ConsoleFailureTest, MemoryExhaustionIsTheErrorLine) {
 #ifdef CIPHERS_SANITIZE
   GTEST_SKIP() << "a sanitized program cannot start under a lowered limit";
 #else
-  if (!EmulatorCommand().empty()) {
-    GTEST_SKIP() << "an emulator keeps the program's memory in space it "
-                    "reserved at start, out of reach of the limit";
+  // A processor that runs the program itself (i386 through its loader)
+  // holds it to the limit; qemu does not.
+  const std::vector<std::string> emulator = EmulatorCommand();
+  if (std::any_of(emulator.begin(), emulator.end(), [](const auto& word) {
+        return word.find("qemu") != std::string::npos;
+      })) {
+    GTEST_SKIP() << "qemu keeps the program's memory in space it reserved "
+                    "at start, out of reach of the limit";
   }
   RunOptions options;
   options.address_space_limit = 64L << 20;
@@ -302,6 +307,25 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, ConsoleFailureTest,
                          [](const auto& param_info) {
                            return std::string(param_info.param.name);
                          });
+
+// A report of a long word over a long text holds about L x L / 2 codes:
+// on a 32-bit host, past the address space (70,000 letters each) or past
+// what the size type counts (100,000), a failed memory request either way,
+// never a wrapped size with too little room behind it. A 64-bit host holds
+// such reports whole.
+TEST(AddressSpaceTest, ReportPastA32BitHostIsTheErrorLine) {
+  if (sizeof(void*) > 4)
+    GTEST_SKIP() << "a 64-bit host holds the report";
+  for (const std::size_t letters :
+       {std::size_t{70'000}, std::size_t{100'000}}) {
+    SCOPED_TRACE(letters);
+    const std::string word(letters, 'a'), text(letters, 'b');
+    ExpectRun(RunProgram(ProgramPath("cribscan"), word + "\n" + text + "\n"),
+              {kCribscanBanner + kCribscanWordPrompt + kCribscanTextPrompt +
+                   "EOutOfMemory: Out of memory\r\n",
+               "", 0});
+  }
+}
 
 TEST(HugeInputTest, LineOf256MiBKeepsItsLength) {
   const std::string line(256 << 20, 'a');
