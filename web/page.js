@@ -172,6 +172,8 @@ async function runInTerminal(name) {
     ended = name + ' stopped: ' + error.message;
   }
   typing.dispose();
+  // The terminal shows what it was given before the end is reported.
+  await new Promise((resolve) => term.write('', resolve));
   status.textContent = ended;
   setRunning(false);
   return ended;
