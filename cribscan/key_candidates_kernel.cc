@@ -21,9 +21,9 @@ int KeyDifference(std::uint8_t c, std::uint8_t p) {
   return d;
 }
 
+#if FRAME_HAS_SSE2
 constexpr std::size_t kLanes = 16;
 
-#if FRAME_HAS_SSE2
 // KeyDifference in byte lanes: no step can leave the signed byte range.
 __m128i KeyDifferences(__m128i c, __m128i p) {
   const __m128i zero = _mm_setzero_si128();

@@ -105,7 +105,8 @@ std::unique_ptr<CodePage> MakeSingleByteCodePage(
 // codeset: UTF-8 for a UTF-8 or the plain ASCII codeset, a table for a
 // codeset of one code per byte, the C library's converter otherwise. On
 // Windows, the ANSI code page: UTF-8 for 65001, a table for a single-byte
-// page, the system's conversion for a double-byte one.
+// page, the system's conversion for a double-byte one. In a build for the
+// web, UTF-8.
 std::unique_ptr<CodePage> MakeHostCodePage();
 
 }  // namespace frame

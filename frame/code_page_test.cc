@@ -230,6 +230,12 @@ TEST(Utf8CodePageTest, RoundTripsEveryCodeButUnpairedSurrogates) {
 // Each test sets LC_CTYPE and restores it.
 class LocaleCodePageTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web host's code page is UTF-8 in every locale";
+#endif
+  }
+
   void TearDown() override {
     std::setlocale(LC_CTYPE, "C");
     unsetenv("LOCPATH");
@@ -293,6 +299,19 @@ TEST_F(LocaleCodePageTest, MultibyteCodesetUsesTheConverter) {
   EXPECT_EQ(Encode(*page, u"a\u3042\U0001F600\xD800"), "a\xA4\xA2??");
 }
 
+#endif
+
+#ifdef __EMSCRIPTEN__
+TEST(WebCodePageTest, HostPageIsUtf8InEveryLocale) {
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    std::setlocale(LC_CTYPE, locale);
+    const auto page = MakeHostCodePage();
+    EXPECT_EQ(Decode(*page, "\xC5\xA1\xFF"), u"\u0161\uFFFD");
+    EXPECT_EQ(Encode(*page, u"\u0161"), "\xC5\xA1");
+  }
+  std::setlocale(LC_CTYPE, "C");
+}
 #endif
 
 }  // namespace

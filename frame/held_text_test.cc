@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/code_page.h"
 #include "frame/console_setup.h"
 #ifdef _WIN32
 #include "frame/code_page_ansi.h"
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include "frame/code_page_converter.h"
 #include "testing/private_locales.h"
 #endif
@@ -67,36 +67,41 @@ TextLine LinesOf(const std::string& input, const CodePage& page) {
 
 // Pages whose characters a part's end may cut, and that may hold state:
 // the C library's converters, or on Windows the system's double-byte pages.
+// The web host has UTF-8 alone: none.
 struct NamedPage {
   const char* name;
   std::unique_ptr<CodePage> page;
 };
-std::array<NamedPage, 2> OtherPages() {
+std::vector<NamedPage> OtherPages() {
+  std::vector<NamedPage> pages;
 #ifdef _WIN32
-  return {NamedPage{"932", MakeAnsiCodePage(932)},
-          NamedPage{"950", MakeAnsiCodePage(950)}};
-#else
-  return {NamedPage{"BIG5-HKSCS", MakeConverterCodePage("BIG5-HKSCS")},
-          NamedPage{"TCVN5712-1", MakeConverterCodePage("TCVN5712-1")}};
+  pages.push_back({"932", MakeAnsiCodePage(932)});
+  pages.push_back({"950", MakeAnsiCodePage(950)});
+#elif !defined(__EMSCRIPTEN__)
+  pages.push_back({"BIG5-HKSCS", MakeConverterCodePage("BIG5-HKSCS")});
+  pages.push_back({"TCVN5712-1", MakeConverterCodePage("TCVN5712-1")});
 #endif
+  return pages;
 }
 
 TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const LineByLinePage line_by_line;
   const auto others = OtherPages();
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   if (tests::ConvertersMissing())
     GTEST_SKIP() << "the C library here has no character-set modules";
 #endif
-  ASSERT_TRUE(others[0].page && others[1].page);
-  const struct {
+  struct Named {
     const char* name;
     const CodePage* page;
-  } pages[] = {{"UTF-8", utf8.get()},
-               {"UTF-8 a line at a time", &line_by_line},
-               {others[0].name, others[0].page.get()},
-               {others[1].name, others[1].page.get()}};
+  };
+  std::vector<Named> pages = {{"UTF-8", utf8.get()},
+                              {"UTF-8 a line at a time", &line_by_line}};
+  for (const auto& other : others) {
+    ASSERT_TRUE(other.page) << other.name;
+    pages.push_back({other.name, other.page.get()});
+  }
   for (const auto& [name, page] : pages) {
     SCOPED_TRACE(name);
     const bool splits = page->SplitsAtLineBreaks();
@@ -128,18 +133,20 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
 TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const auto others = OtherPages();
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   if (tests::ConvertersMissing())
     GTEST_SKIP() << "the C library here has no character-set modules";
 #endif
-  const CodePage* const other = others[1].page.get();
-  ASSERT_NE(other, nullptr);
+  std::vector<const CodePage*> pages = {utf8.get()};
+  if (!others.empty()) {
+    ASSERT_NE(others[1].page, nullptr);
+    pages.push_back(others[1].page.get());
+  }
   std::string line;
   for (int k = 0; k < 30'000; ++k)
     line += k % 3 == 0 ? "a\xB3" : "\xC5\xA1";
   const std::string input = line + "\r\nnext\n";
-  for (const CodePage* page :
-       {static_cast<const CodePage*>(utf8.get()), other}) {
+  for (const CodePage* page : pages) {
     StringHost read_host(input, StringHost::Delivery::InPiecesOf(1000));
     InstallConsole(read_host, *page);
     const TextLine want = ReadLine();
