@@ -52,6 +52,7 @@ bool LocalesRequired() {
 bool ConvertersMissing() {
   static const bool missing = [] {
     const iconv_t converter = iconv_open("UTF-8", "ISO-8859-2");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure value
     if (converter == reinterpret_cast<iconv_t>(-1))
       return true;
     iconv_close(converter);
