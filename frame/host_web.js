@@ -16,7 +16,7 @@
 // SharedArrayBuffer, which a page gets only when its server sends the
 // cross-origin isolation headers: a plain static server does not.
 
-mergeInto(LibraryManager.library, {
+var webHostCalls = {
   $ciphersNodeConsole: function() {
     var fs = require('fs');
     // Linux shows a descriptor's access mode; elsewhere an open one is
@@ -170,4 +170,8 @@ mergeInto(LibraryManager.library, {
     var caught = exceptionCaught[exceptionCaught.length - 1];
     return caught.get_exception_info().get_type();
   },
-});
+};
+
+// The toolchain's table of the calls a module may import, which takes the
+// host's calls in beside its own.
+mergeInto(LibraryManager['library'], webHostCalls);
