@@ -76,15 +76,7 @@ INPUTS = {
 
 def dialogues(r):
     """The README's examples, empty input, an empty key, long lines."""
-    cases = list(INPUTS.items()) + [
-        ("shiftenc", b""), ("cribscan", b""), ("wheeldec", b""),
-        ("shiftenc", b"\nattackatdawn\n"), ("cribscan", b"\nabc\n"),
-        ("wheeldec", b"\nsome text\n\n\n"),
-        ("shiftenc", b"Lemon\n" + b"Attack at dawn, " * 8000 + b"\n"),
-        ("cribscan", b"abcdefgh\n" + b"qwertyuiop" * 2000 + b"\n"),
-        ("wheeldec", b"key\n" + (b"Some Text here " * 7000 + b"\n") * 3 + b"\n\n"),
-    ]
-    for name, data in cases:
+    for name, data in reference_model.DIALOGUE_CASES:
         r.expect("%s %r" % (name, data[:40]), name, data, model(name, data))
 
 

@@ -83,19 +83,8 @@ def model(name, data):
 
 
 def dialogues(r):
-    """The README's examples, empty input, an empty key, a long line."""
-    cases = [
-        ("shiftenc", b"lemon\nattackatdawn\n"),
-        ("cribscan", b"apple\nwrkizeo\n"),
-        ("wheeldec", b"lemon\nLxfopv ef rnhr!\nSecond line\n\n\n"),
-        ("shiftenc", b""), ("cribscan", b""), ("wheeldec", b""),
-        ("shiftenc", b"\nsome text\n"), ("cribscan", b"\nabc\n"),
-        ("wheeldec", b"\nsome text\n\n\n"),
-        ("shiftenc", b"Lemon\n" + b"Attack at dawn, " * 8000 + b"\n"),
-        ("cribscan", b"abcdefgh\n" + b"qwertyuiop" * 2000 + b"\n"),
-        ("wheeldec", b"key\n" + (b"Some Text here " * 7000 + b"\n") * 3 + b"\n\n"),
-    ]
-    for name, data in cases:
+    """The README's examples, empty input, an empty key, long lines."""
+    for name, data in reference_model.DIALOGUE_CASES:
         r.expect("%s %r" % (name, data[:40]), name, data, model(name, data))
 
 
