@@ -54,7 +54,7 @@ def feed(pipe, piece, end):
 
 def check(name, path, pointer_bits):
     prompts, piece_in, piece_out, end_in, end_out = CASES[name]
-    head = prompts + reference_model.HEADS[name][len(prompts):]
+    head = reference_model.HEADS[name]  # the prompts and the result heading
     program = subprocess.Popen(EMULATOR + [path], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     writer = threading.Thread(target=feed, args=(program.stdin, piece_in, end_in))
