@@ -7,14 +7,6 @@
 #include "frame/console_setup.h"
 
 namespace cribscan {
-namespace {
-
-// Key lengths are written in full, however long the word.
-std::int64_t Length(std::size_t value) {
-  return static_cast<std::int64_t>(value);
-}
-
-}  // namespace
 
 void Dialogue() {
   frame::WriteLine(u"-- Desifrovator Viegenrovy sifry --");
@@ -28,8 +20,8 @@ void Dialogue() {
   // their periods, so that the long list is read only once. The full-length
   // ones come first, so the kept list is the start of the candidate list,
   // with the same numbers.
-  const std::int64_t word_length = Length(word.size());
-  PeriodTable periods(candidates, word_length - 1, candidates.Count());
+  const std::int64_t longest = LongestKeyLength(word.size());
+  PeriodTable periods(candidates, longest, candidates.Count());
   frame::WriteLine(u"Mozne klice:");
   {
     frame::LineBatch lines;
@@ -42,7 +34,7 @@ void Dialogue() {
     }
   }
   frame::WriteLine(u"Mozne realne klice:");
-  for (std::int64_t n = 2; n < word_length; ++n) {
+  for (std::int64_t n = 2; n <= longest; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
     frame::LineBatch lines;
     periods.ForEachWithPeriod(

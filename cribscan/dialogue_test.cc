@@ -29,5 +29,29 @@ TEST_F(CribscanDialogueTest, ReportNumbersPast32BitsAreWrittenInFull) {
   EXPECT_EQ(host_.Written(), want);
 }
 
+// Every key length heading comes from this one length: a word of more
+// than 2^31 codes must keep it in full.
+TEST(LongestKeyLengthTest, IsOneLessThanTheWordInFull) {
+  const struct {
+    std::size_t word_size;
+    std::int64_t want;
+  } cases[] = {
+      {0, -1},
+      {1, 0},
+      {5, 4},
+      {std::size_t{0x7FFFFFFF}, 0x7FFFFFFE},
+      {std::size_t{0x80000002}, 0x80000001},
+      {std::size_t{0xFFFFFFFF}, 0xFFFFFFFE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word_size);
+    EXPECT_EQ(cribscan::LongestKeyLength(c.word_size), c.want);
+  }
+  if constexpr (sizeof(std::size_t) > 4) {
+    EXPECT_EQ(cribscan::LongestKeyLength(std::size_t{1} << 32 | 5),
+              std::int64_t{1} << 32 | 4);
+  }
+}
+
 }  // namespace
 }  // namespace frame
