@@ -65,6 +65,10 @@ class StringList {
 
   void Append(frame::TextView entry);
 
+  // How many codes the list holds room for: its memory, which AppendEntries
+  // keeps to what the entries need.
+  std::size_t CodeCapacity() const { return codes_.capacity(); }
+
   // Appends `count` entries, entry k of them `length_of(k)` codes long,
   // and returns their codes, back to back, to be filled in. Raises
   // std::bad_alloc when their size cannot be held.

@@ -164,6 +164,18 @@ TEST(StringListTest, EntriesTooLargeToHoldAreAFailedRequest) {
   }
 }
 
+// A report's list is as long as the ciphertext, each entry as long as the
+// word: room beyond the codes would be that much memory on every run.
+TEST(StringListTest, AppendedEntriesTakeNoMoreRoomThanTheyNeed) {
+  StringList list;
+  list.AppendEntries(3000, [](std::size_t) { return std::size_t{300}; });
+  EXPECT_EQ(list.CodeCapacity(), 900'000u);
+  list.AppendEntries(300, [](std::size_t k) { return 300 - k; });
+  EXPECT_EQ(list.CodeCapacity(), 900'000u + 300u * 301 / 2);
+  EXPECT_EQ(KeyCandidates(u"apple", u"wrkizeo").CodeCapacity(),
+            5u + 5 + 5 + 4 + 3 + 2 + 1);
+}
+
 TEST(StringListTest, MatchesAPlainListUnderRandomAppends) {
   // Lengths from a small set, so that runs of one length come and go, by
   // every way of appending, against a vector of lines.

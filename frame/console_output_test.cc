@@ -229,6 +229,40 @@ TEST_F(ConsoleOutputTest, LineBatchWritesWhatWriteLineWritesOfEachLine) {
   }
 }
 
+TEST_F(ConsoleOutputTest, LineBatchEndedEarlyCanGoOnAndGiveWayToWriteLine) {
+  // A batch ended before its scope ends, then used again, then followed by
+  // a plain line while it is still in scope: each line exactly once.
+  const auto run = [this](bool terminal, bool batched) {
+    host_ = ScriptedHost();
+    host_.terminal = terminal;
+    InstallConsole(host_, *code_page_);
+    {
+      LineBatch batch;
+      for (std::int64_t n = 9; n < 12; ++n) {
+        if (batched) {
+          batch.WriteNumberedLine(n, u": ", u"ab");
+          batch.End();
+        } else {
+          WriteLine(n, u": ", u"ab");
+        }
+      }
+      WriteLine(u"plain");
+    }
+    WriteLine(u"after");
+    CloseConsole();
+    return host_.writes;
+  };
+  for (const bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "terminal" : "pipe");
+    const std::vector<std::string> want = run(terminal, false);
+    EXPECT_EQ(run(terminal, true), want);
+    std::string all;
+    for (const std::string& write : want)
+      all += write;
+    EXPECT_EQ(all, "9: ab\r\n10: ab\r\n11: ab\r\nplain\r\nafter\r\n");
+  }
+}
+
 // What a console wrote, and the failure it raised (0 for none).
 struct Outcome {
   std::string written;

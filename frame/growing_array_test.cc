@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace frame {
 namespace {
@@ -44,6 +46,46 @@ TEST(GrowingArrayTest, RoomIsCountedPastTheSize) {
     ASSERT_GE(values.capacity(), c.size + c.count);
     std::memset(room, 'b', c.count);  // under the sanitizers, all of it
     EXPECT_EQ(values[c.size - 1], 'a');
+  }
+}
+
+TEST(SizeArithmeticTest, GivesTheSizeOrAFailedRequestAtTheLimits) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  const struct {
+    std::size_t a, b;
+    bool sum_fits, product_fits;
+  } cases[] = {
+      {0, 0, true, true},
+      {0, kMax, true, true},
+      {kMax, 0, true, true},
+      {1, kMax, false, true},
+      {kMax, 1, false, true},
+      {kMax - 5, 5, true, false},
+      {kMax - 5, 6, false, false},
+      {kMax / 2, 2, true, true},
+      {kMax / 2 + 1, 2, true, false},
+      {kMax / 3, 3, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.a << " and " << c.b);
+    // Sizes known only at run time, as a program's are: a check folded
+    // away for constants could hide a division by 0.
+    volatile std::size_t volatile_a = c.a, volatile_b = c.b;
+    const std::size_t a = volatile_a, b = volatile_b;
+    if (c.sum_fits) {
+      EXPECT_EQ(SizeSum(a, b), a + b);
+      EXPECT_EQ(SizeSum(b, a), a + b);
+    } else {
+      EXPECT_THROW(SizeSum(a, b), std::bad_alloc);
+      EXPECT_THROW(SizeSum(b, a), std::bad_alloc);
+    }
+    if (c.product_fits) {
+      EXPECT_EQ(SizeProduct(a, b), a * b);
+      EXPECT_EQ(SizeProduct(b, a), a * b);
+    } else {
+      EXPECT_THROW(SizeProduct(a, b), std::bad_alloc);
+      EXPECT_THROW(SizeProduct(b, a), std::bad_alloc);
+    }
   }
 }
 
