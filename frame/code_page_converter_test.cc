@@ -21,7 +21,7 @@ class ConverterCodePageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (tests::ConvertersMissing())
-      GTEST_SKIP() << "the C library here has no character-set modules";
+      GTEST_SKIP() << tests::kNoCharacterSetModules;
   }
 };
 

@@ -245,7 +245,8 @@ class LocaleCodePageTest : public ::testing::Test {
   // skipped or failed, when it cannot be made, or when the C library has no
   // character-set modules to read it with.
   std::unique_ptr<CodePage> PageFor(const char* name) {
-    if (tests::ConvertersMissing())
+    const std::string locale = name;
+    if (tests::CodesetMissing(locale.substr(locale.find('.') + 1)))
       return nullptr;
     const std::string folder = tests::PrivateLocale(name);
     if (!folder.empty())

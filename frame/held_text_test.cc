@@ -90,7 +90,7 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   const auto others = OtherPages();
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   if (tests::ConvertersMissing())
-    GTEST_SKIP() << "the C library here has no character-set modules";
+    GTEST_SKIP() << tests::kNoCharacterSetModules;
 #endif
   struct Named {
     const char* name;
@@ -128,6 +128,51 @@ TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   }
 }
 
+// Lines of about a part's size, their end and line break on either side of
+// the part's end: each part is a line with its break, or a piece of one
+// without, on pages that split at line breaks and on those that do not.
+TEST(HeldTextTest, LinesOfAboutAPartEndInTheirOwnPart) {
+  constexpr std::size_t kPart = std::size_t{32} * 1024;
+  const auto utf8 = MakeUtf8CodePage();
+  const LineByLinePage line_by_line;
+  auto others = OtherPages();
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  if (tests::ConvertersMissing())
+    others.clear();
+#endif
+  std::vector<const CodePage*> pages = {utf8.get(), &line_by_line};
+  for (const auto& other : others) {
+    ASSERT_TRUE(other.page) << other.name;
+    pages.push_back(other.page.get());
+  }
+  for (const CodePage* page : pages) {
+    for (std::size_t size = kPart - 3; size <= kPart + 2; ++size) {
+      SCOPED_TRACE(size);
+      const std::string line(size, 'b');
+      StringHost host(line + "\nw\n\n", StringHost::Delivery::InPiecesOf(4096));
+      InstallConsole(host, *page);
+      HeldText text;
+      text.HoldUntilEmptyLine();
+      std::vector<TextLine> got;
+      TextLine part;
+      for (HeldText::Parts parts(text, *page); parts.Next(part);)
+        got.push_back(part);
+      TextLine whole, want(line.begin(), line.end());
+      want += u"\r\nw\r\n";
+      for (const TextLine& each : got)
+        whole += each;
+      EXPECT_EQ(whole, want);
+      if (page->SplitsAtLineBreaks())
+        continue;
+      ASSERT_GE(got.size(), 2u);
+      EXPECT_EQ(got.back(), u"w\r\n");
+      const TextView last_of_line = got[got.size() - 2];
+      EXPECT_TRUE(last_of_line.ends_with(u"b\r\n"))
+          << "the line's last letter and its break in the line's last part";
+    }
+  }
+}
+
 // One line held alone: its parts give the line that ReadLine reads, with
 // no line break after it, and the rest of the input stays to be read.
 TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
@@ -135,7 +180,7 @@ TEST(HeldTextTest, HeldLineIsTheLineThatReadLineReads) {
   const auto others = OtherPages();
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   if (tests::ConvertersMissing())
-    GTEST_SKIP() << "the C library here has no character-set modules";
+    GTEST_SKIP() << tests::kNoCharacterSetModules;
 #endif
   std::vector<const CodePage*> pages = {utf8.get()};
   if (!others.empty()) {

@@ -1,12 +1,13 @@
 #include "testing/private_locales.h"
 
-#include <iconv.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+
+#include "frame/code_page_converter.h"
 
 namespace tests {
 
@@ -49,16 +50,17 @@ bool LocalesRequired() {
          std::string(required) != "0";
 }
 
+bool CodesetMissing(const std::string& codeset) {
+  // Asked of the converter the programs use, once per codeset and process.
+  static std::map<std::string, bool> missing;
+  auto [at, fresh] = missing.try_emplace(codeset, false);
+  if (fresh)
+    at->second = frame::MakeConverterCodePage(codeset.c_str()) == nullptr;
+  return at->second && !LocalesRequired();
+}
+
 bool ConvertersMissing() {
-  static const bool missing = [] {
-    const iconv_t converter = iconv_open("UTF-8", "ISO-8859-2");
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure value
-    if (converter == reinterpret_cast<iconv_t>(-1))
-      return true;
-    iconv_close(converter);
-    return false;
-  }();
-  return missing && !LocalesRequired();
+  return CodesetMissing("ISO-8859-2");
 }
 
 }  // namespace tests

@@ -17,9 +17,18 @@ std::string PrivateLocale(const std::string& name);
 // it: CIPHERS_REQUIRE_LOCALES is set where every locale test must run.
 bool LocalesRequired();
 
-// Whether the tests of codesets the C library converts through its
-// character-set modules (gconv) skip: where it has none, as a port's cross
-// library has none here, and no locale test is required to run.
+// Why the tests of a codeset skip where its converter cannot be loaded.
+inline constexpr const char* kNoCharacterSetModules =
+    "the C library here has no character-set modules";
+
+// Whether the tests of `codeset` (a locale's character map, "EUC-JP") skip:
+// where the converter cannot load its character-set module (gconv), as a
+// port's cross library has none here, nor a cross library whose modules
+// scripts/install-cross has not fetched, and no locale test is required to
+// run.
+bool CodesetMissing(const std::string& codeset);
+
+// CodesetMissing of the codesets every C library with modules converts.
 bool ConvertersMissing();
 
 }  // namespace tests

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "testing/dialogue_texts.h"
+#include "testing/plain_rules.h"
 #include "testing/private_locales.h"
 #include "testing/run_program.h"
 
@@ -44,6 +46,11 @@ void ExpectRun(const RunResult& got, const Expected& want) {
   ExpectSameBytes(got.out, want.out);
   EXPECT_EQ(got.err, want.err);
   EXPECT_EQ(got.status, want.status);
+}
+
+// The character map of a locale "language_TERRITORY.CHARMAP".
+std::string CodesetOf(const std::string& locale) {
+  return locale.substr(locale.find('.') + 1);
 }
 
 // A dialogue that completes: its whole output, nothing on standard error,
@@ -154,6 +161,65 @@ TEST(CribscanTest, Report) {
        kCribscanHead + "0: :\xC2\x88\r\n1: a\r\nMozne realne klice:\r\n"},
   };
   ExpectDialogues("cribscan", cases);
+}
+
+// cribscan's report of an ASCII word and ciphertext by the plain rules.
+std::string PlainCribscanReport(const std::string& word,
+                                const std::string& ciphertext) {
+  const auto ascii = [](const frame::TextLine& codes) {
+    return std::string(codes.begin(), codes.end());
+  };
+  std::string report = kCribscanHead;
+  std::vector<frame::TextLine> full_length;
+  std::vector<std::size_t> numbers;
+  for (std::size_t v = 0; v < ciphertext.size(); ++v) {
+    frame::TextLine key;
+    for (std::size_t i = 0; i < word.size() && v + i < ciphertext.size(); ++i)
+      key.push_back(
+          plain::KeyLetter(static_cast<frame::CharCode>(ciphertext[v + i]),
+                           static_cast<frame::CharCode>(word[i])));
+    report += std::to_string(v) + ": " + ascii(key) + "\r\n";
+    if (key.size() == word.size()) {
+      full_length.push_back(key);
+      numbers.push_back(v);
+    }
+  }
+  report += "Mozne realne klice:\r\n";
+  for (std::int32_t n = 2; n < static_cast<std::int32_t>(word.size()); ++n) {
+    report += "Delka klice = " + std::to_string(n) + ":\r\n";
+    for (std::size_t k = 0; k < full_length.size(); ++k) {
+      if (plain::IsPeriodic(n, full_length[k]))
+        report +=
+            std::to_string(numbers[k]) + ": " + ascii(full_length[k]) + "\r\n";
+    }
+  }
+  return report;
+}
+
+// Report lines of hundreds of codes, many to a buffer, each of them still
+// ASCII: numbered lines that go into the output buffer straight, with room
+// for the whole line, not only its number.
+TEST(CribscanTest, LongReportLinesAreWrittenWhole) {
+  std::mt19937 random(29);
+  std::string ciphertext(3000, 'a');
+  for (char& c : ciphertext)
+    c = static_cast<char>('a' + random() % 26);
+  // The word at three places under the key "kt": repeating candidates there.
+  std::string word(300, 'a');
+  for (char& c : word)
+    c = static_cast<char>('a' + random() % 26);
+  for (const std::size_t at :
+       {std::size_t{0}, std::size_t{1234}, std::size_t{2700}}) {
+    for (std::size_t i = 0; i < word.size(); ++i)
+      ciphertext[at + i] =
+          static_cast<char>('a' + (word[i] - 'a' + (i % 2 ? 19 : 10)) % 26);
+  }
+  const std::string want = PlainCribscanReport(word, ciphertext);
+  ASSERT_GT(want.size(), 900'000u);
+  ASSERT_NE(want.find("Delka klice = 298:\r\n0: ktkt"), std::string::npos);
+  ExpectRun(
+      RunProgram(ProgramPath("cribscan"), word + "\n" + ciphertext + "\n"),
+      {want, "", 0});
 }
 
 // A report far larger than the output buffer, so that writes happen while
@@ -374,6 +440,7 @@ TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
     std::string character;  // U+1F600, U+1D800: four bytes in either
   } pages[] = {{"C.UTF-8", "\xF0\x9F\x98\x80"},
                {"zh_CN.GB18030", "\x94\x33\xF0\x36"}};
+  bool skipped = false;
   for (const auto& page : pages) {
     SCOPED_TRACE(page.locale);
     RunOptions options;
@@ -382,6 +449,10 @@ TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
       options.locale_path = PrivateLocale(page.locale);
       if (options.locale_path.empty()) {
         EXPECT_FALSE(LocalesRequired()) << "cannot make " << page.locale;
+        continue;
+      }
+      if (CodesetMissing(CodesetOf(page.locale))) {
+        skipped = true;
         continue;
       }
     }
@@ -399,6 +470,8 @@ TEST(OutputBufferTest, CharactersAndLineEndsAcrossTheBufferEnd) {
           {kShiftencHead + plain + "\r\n", "", 0});
     }
   }
+  if (skipped)
+    GTEST_SKIP() << "GB18030: " << kNoCharacterSetModules;
 }
 
 // cribscan's report for LargeCribscanInput, from a run with a plain pipe.
@@ -528,6 +601,8 @@ class CodesetTest : public ::testing::TestWithParam<CodesetCase> {
         FAIL() << "localedef cannot make " << GetParam().locale;
       GTEST_SKIP() << "localedef cannot make " << GetParam().locale;
     }
+    if (CodesetMissing(CodesetOf(GetParam().locale)))
+      GTEST_SKIP() << kNoCharacterSetModules;
   }
 
   RunResult Run(const char* program, const std::string& input) {
@@ -586,6 +661,20 @@ TEST_P(CodesetTest, LongLinesComeBackWhole) {
   }
 }
 
+// Lines of about the size of a part of the held text, their end and line
+// break on either side of the part's end: the line whole, the break after it.
+TEST_P(CodesetTest, LinesOfAboutAPartKeepTheirEnds) {
+  constexpr std::size_t kPart = std::size_t{32} * 1024;
+  for (std::size_t size = kPart - 2; size <= kPart + 2; ++size) {
+    SCOPED_TRACE(size);
+    const std::string line(size, 'b');
+    ExpectRun(Run("shiftenc", "a\n" + line + "\n"),
+              {kShiftencHead + line + "\r\n", "", 0});
+    ExpectRun(Run("wheeldec", "a\n" + line + "\nw\n\n"),
+              {kWheeldecHead + line + "\r\nw\r\n\r\n", "", 0});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, CodesetTest, ::testing::ValuesIn(kCodesets),
                          [](const auto& param_info) {
                            std::string name;
@@ -623,12 +712,17 @@ TEST(CodesetMemoryTest, LongTextTakesAboutTheMemoryItTakesInUtf8) {
   ExpectRun(utf8, {want, "", 0});
   if (utf8.peak_resident == 0)
     GTEST_SKIP() << "no peak memory to read for a process";
+  bool skipped = false;
   for (const char* locale : {"zh_CN.GB18030", "ja_JP.EUC-JISX0213"}) {
     SCOPED_TRACE(locale);
     options.locale = locale;
     options.locale_path = PrivateLocale(locale);
     if (options.locale_path.empty()) {
       EXPECT_FALSE(LocalesRequired()) << "cannot make " << locale;
+      continue;
+    }
+    if (CodesetMissing(CodesetOf(locale))) {
+      skipped = true;
       continue;
     }
     const RunResult got = RunProgram(ProgramPath("wheeldec"), input, options);
@@ -639,6 +733,8 @@ TEST(CodesetMemoryTest, LongTextTakesAboutTheMemoryItTakesInUtf8) {
     EXPECT_LT(got.peak_resident,
               utf8.peak_resident + static_cast<long>(text.size() / 2));
   }
+  if (skipped)
+    GTEST_SKIP() << kNoCharacterSetModules;
 #endif
 }
 
