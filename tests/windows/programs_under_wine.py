@@ -154,6 +154,12 @@ def code_pages(r):
              b"a\nx\x81 y\nx\xfcay\nx\xf0ay\n\n\n",
              HEADS["wheeldec"] + b"x\x81\x45y\r\nx\x81\x45y\r\nx\xf0ay\r\n\r\n",
              locale="ja_JP.UTF-8")
+    # NUL after a lead byte is the one byte that does not go with it: wine
+    # reads the pair as U+30FB and then the NUL.
+    for lead in (0x81, 0x9F, 0xE0, 0xFC):
+        r.expect("lead byte %02X and NUL under 932, key a" % lead, "wheeldec",
+                 b"a\nx" + bytes([lead]) + b"\x00y\n\n\n",
+                 HEADS["wheeldec"] + b"x\x81\x45\x00y\r\n\r\n", locale="ja_JP.UTF-8")
     # 1252 under the C locale: its own letters, and the codes the shift
     # gives that it lacks.
     through_page("wheeldec", "b\nCaf\u00e9 na\u00efve \u0160\u0178\n\n\n", "cp1252", "C.UTF-8", r)
