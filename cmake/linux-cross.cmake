@@ -3,7 +3,7 @@
 # CIPHERS_CROSS_ARCH (Debian's name: armhf, powerpc, ...), CIPHERS_CROSS_TRIPLE
 # (arm-linux-gnueabihf: the compiler is <triple>-g++, the C library's root
 # /usr/<triple>) and CIPHERS_QEMU_CPU (arm: the emulator is qemu-<cpu>),
-# or CIPHERS_CROSS_LOADER in its place.
+# and CIPHERS_CROSS_LOADER where the processor may run the code itself.
 
 set(CMAKE_SYSTEM_NAME Linux)
 # The checks CMake compiles on its own see the same settings.
@@ -29,7 +29,17 @@ if(CIPHERS_CROSS_LOADER)
   # A processor that runs the target's code itself (i386 on x86-64): the
   # target's own dynamic loader starts the programs, on its library root.
   # qemu-i386 7.2 hangs the child of a fork in a dynamically linked
-  # program, and the tests fork.
+  # program, and the tests fork. Where the kernel cannot run the target's
+  # code (an x86-64 kernel without 32-bit support), everything is linked
+  # statically instead, which qemu runs and forks.
+  execute_process(COMMAND ${root}/${CIPHERS_CROSS_LOADER} --version
+    RESULT_VARIABLE loader_status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT loader_status EQUAL 0)
+    set(CIPHERS_CROSS_LOADER "")
+    set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+  endif()
+endif()
+if(CIPHERS_CROSS_LOADER)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${root}/${CIPHERS_CROSS_LOADER}
       --library-path ${root}/lib)
   if(EXISTS ${gconv}/gconv-modules)
