@@ -212,7 +212,7 @@
     for (const line of said) {
       y += kRow;
       text(0, y, escape(line));
-      width = Math.max(width, line.length * 7.5);
+      width = Math.max(width, line.length * 8);
     }
     for (const drawing of drawings(report)) {
       const n = drawing.periods[0];
@@ -242,9 +242,8 @@
       row('word', wordChars, before);
       // The repeating key: each place of the period in its own colour, and
       // its first turn framed.
-      const keyTop = y + 5;
       row('key', fragment.slice(0, shown), before, (i) => kColours[(i % n) % kColours.length]);
-      parts.push('<rect x="' + (kLabel + before * kCell - 2) + '" y="' + (keyTop - kRow + 1) +
+      parts.push('<rect x="' + (kLabel + before * kCell - 3) + '" y="' + (y - 14) +
                  '" width="' + (Math.min(n, shown) * kCell + 2) + '" height="' + (kRow - 2) +
                  '" fill="none" stroke="#b30000" stroke-width="1.5"/>');
     }
