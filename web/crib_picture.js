@@ -249,8 +249,10 @@
     }
     y += kRow / 2;
     const description = escape(said.join(' '));
+    // Its size in em: the picture grows with the text around it.
+    const em = (size) => (Math.ceil(size) / 13).toFixed(2) + 'em';
     return '<svg xmlns="http://www.w3.org/2000/svg" role="img" aria-labelledby="crib-title" ' +
-        'width="' + Math.ceil(width) + '" height="' + Math.ceil(y) + '" viewBox="0 0 ' +
+        'width="' + em(width) + '" height="' + em(y) + '" viewBox="0 0 ' +
         Math.ceil(width) + ' ' + Math.ceil(y) + '" font-family="monospace" font-size="13">' +
         '<title id="crib-title">' + description + '</title>' +
         '<rect width="100%" height="100%" fill="#fff"/>' + parts.join('') + '</svg>';

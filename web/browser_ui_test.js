@@ -1,0 +1,248 @@
+// The page as a learner meets it, in the browser test (browser_test.js
+// runs these on its page): axe-core over every state, the keyboard alone,
+// the examples typed by their button, the line field, a file dropped on
+// the input area, the picture of cribscan's report, the text size, and
+// the page on a phone and on a projector, with a screenshot of each.
+
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const learnerTexts = require('./learner_texts.js');
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// Each example's lines, grouped under the line of the screen they follow.
+const exampleAnswers = {
+  shiftenc: [{after: 'Zadejte klic:', count: 1}, {after: 'Zadejte plaintext:', count: 1}],
+  cribscan: [{after: 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:', count: 1},
+             {after: 'Zadejte zasifrovany text:', count: 1}],
+  wheeldec: [{after: 'Key:?', count: 1}, {after: 'Input:?', count: 2},
+             {after: 'ATTACK ATDAWN', count: 1}],
+};
+function answersOf(name) {
+  const lines = learnerTexts.programs[name].example.slice();
+  return exampleAnswers[name].map((a) => ({after: a.after, lines: lines.splice(0, a.count)}));
+}
+// Resolves once the terminal shows `line`.
+function waitForLine(page, line) {
+  return page.waitForFunction((wanted) => {
+    const buffer = window.ciphersPage.term.buffer.active;
+    let line = '';
+    for (let i = 0; i < buffer.length; i++) {
+      const row = buffer.getLine(i);
+      line = (row.isWrapped ? line : '') + row.translateToString(false);
+      if (line.trimEnd() === wanted) return true;
+    }
+    return false;
+  }, line, {timeout: 60000});
+}
+
+const inputOf = (lines) => Buffer.from(lines.map((line) => line + '\n').join(''));
+
+module.exports = async function uiCases(t) {
+  const {page, out, check} = t;
+  const start = Date.now();
+  const shot = (name) => console.log('  ' + name + ' at ' + (Date.now() - start) / 1000 + ' s') ||
+      page.screenshot({path: path.join(out, name + '.png'), fullPage: true});
+
+  // axe-core in the page; it comes in through the test's own channel, so
+  // the page's content policy stays as it ships.
+  async function axe(state) {
+    if (!await page.evaluate(() => typeof window.axe !== 'undefined')) await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () => {
+      const results = await window.axe.run(document, {resultTypes: ['violations']});
+      return results.violations.map((v) => v.impact + ' ' + v.id + ': ' +
+                                    v.nodes.map((n) => n.target.join(' ')).join(', '));
+    });
+    check('axe-core, ' + state + ': no violation', violations, []);
+  }
+
+  const ended = (selector) => page.waitForFunction((s) => /ended with|stopped:/.test(
+      document.querySelector(s).textContent), selector, {timeout: 120000});
+
+  await page.goto(t.origin + '/');
+  await page.waitForFunction(() => window.ciphersPage !== undefined);
+  await axe('idle');
+  await shot('idle');
+
+  // The keyboard alone: Tab to the program, choose cribscan, Tab to Run,
+  // Enter, and type the dialogue into the terminal.
+  await page.evaluate(() => document.activeElement.blur());
+  const reached = [];
+  for (let i = 0; i < 40; i++) {
+    await page.keyboard.press('Tab');
+    const id = await page.evaluate(() => document.activeElement.id ||
+                                          document.activeElement.className);
+    if (id === reached[0]) break;
+    reached.push(id);
+  }
+  for (const id of ['text-size', 'screen-reader', 'line-field-toggle', 'program', 'run',
+                    'example', 'xterm-helper-textarea', 'input', 'file', 'run-input']) {
+    check('Tab reaches #' + id, reached.includes(id), true);
+  }
+  await page.evaluate(() => document.activeElement.blur());
+  let tabs = 0;
+  while (await page.evaluate(() => document.activeElement.id) !== 'program' && tabs++ < 10)
+    await page.keyboard.press('Tab');
+  await page.keyboard.press('ArrowDown');  // shiftenc to cribscan
+  check('the keyboard chooses cribscan', await page.inputValue('#program'), 'cribscan');
+  await page.keyboard.press('Tab');
+  check('Tab goes on to Run', await page.evaluate(() => document.activeElement.id), 'run');
+  await page.keyboard.press('Enter');
+  const answers = answersOf('cribscan');
+  await page.waitForFunction(() => window.ciphersPage.isRunning());
+  await page.waitForFunction(() => /Zadejte slovo/.test(
+      document.querySelector('#terminal').textContent));
+  await axe('running');
+  await shot('keyboard-running');
+  for (const answer of answers) {
+    await waitForLine(page, answer.after);
+    for (const line of answer.lines) {
+      await page.keyboard.type(line);
+      await page.keyboard.press('Enter');
+    }
+  }
+  await ended('#status');
+  const cribscanLinux = t.linux('cribscan', inputOf(learnerTexts.programs.cribscan.example));
+  check('the keyboard alone: cribscan\'s screen', await t.screen(page),
+        t.expectedScreen(cribscanLinux.stdout, answers));
+  check('the end is announced', await page.evaluate(() => {
+    const status = document.getElementById('status');
+    return [status.getAttribute('aria-live'), status.textContent];
+  }), ['polite', 'cribscan ended with status 0']);
+
+  // The picture of its report: the key kt at position 2, and its SVG.
+  await page.waitForSelector('#crib-picture svg');
+  const drawn = await page.textContent('#crib-picture svg');
+  check('the picture: key kt at position 2 with periods 2 and 4',
+        drawn.includes('position 2: key kt (period 2, 4)'), true);
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.click('#crib-save')]);
+  const svgPath = path.join(out, 'cribscan-picture.svg');
+  await download.saveAs(svgPath);
+  check('the picture saved as SVG', /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/.test(
+      fs.readFileSync(svgPath, 'utf8')), true);
+  await axe('ended, with the picture');
+  await shot('cribscan-picture');
+
+  // Each example by its button: the same screen as the lines typed.
+  for (const name of Object.keys(learnerTexts.programs)) {
+    await page.selectOption('#program', name);
+    await page.click('#example');
+    await ended('#status');
+    const want = t.linux(name, inputOf(learnerTexts.programs[name].example));
+    check(name + '\'s example by its button: status', await page.textContent('#status'),
+          name + ' ended with status ' + want.status);
+    check(name + '\'s example by its button: screen', await t.screen(page),
+          t.expectedScreen(want.stdout, answersOf(name)));
+    await shot(name + '-example-button');
+  }
+
+  // An error line, in the state it leaves.
+  await page.selectOption('#program', 'shiftenc');
+  await page.click('#run');
+  await waitForLine(page, 'Zadejte klic:');
+  await page.keyboard.press('Enter');
+  await waitForLine(page, 'Zadejte plaintext:');
+  await page.keyboard.type('attackatdawn');
+  await page.keyboard.press('Enter');
+  await ended('#status');
+  check('an empty key: the error line', (await t.screen(page)).pop(),
+        'EDivByZero: Division by zero');
+  await axe('error');
+
+  // The line field, as a touch screen shows it: each Send is one Enter.
+  await page.check('#line-field-toggle');
+  await page.selectOption('#program', 'wheeldec');
+  await page.click('#run');
+  for (const answer of answersOf('wheeldec')) {
+    await waitForLine(page, answer.after);
+    for (const line of answer.lines) {
+      await page.fill('#line', line);
+      await page.click('#send');
+    }
+  }
+  await ended('#status');
+  const wheeldecLinux = t.linux('wheeldec', inputOf(learnerTexts.programs.wheeldec.example));
+  check('the line field: wheeldec\'s screen', await t.screen(page),
+        t.expectedScreen(wheeldecLinux.stdout, answersOf('wheeldec')));
+  await axe('ended, with the line field');
+
+  // Screen-reader mode, and the larger text: the terminal refits.
+  await page.check('#screen-reader');
+  check('screen-reader mode', await page.evaluate(
+      () => window.ciphersPage.term.options.screenReaderMode), true);
+  await axe('screen-reader mode');
+  await page.uncheck('#screen-reader');
+  const before = await page.evaluate(() => window.ciphersPage.term.cols);
+  await page.selectOption('#text-size', '28');
+  await page.waitForFunction((cols) => window.ciphersPage.term.cols < cols, before);
+  check('the larger text: the terminal\'s font', await page.evaluate(
+      () => window.ciphersPage.term.options.fontSize), 28);
+  await page.selectOption('#text-size', '15');
+
+  // A file dropped on the input area is the input, every byte of it: a
+  // lone CR stays a code of the line, as from a file on Linux.
+  const bytes = Buffer.from('lemon\rx\nattack\n', 'latin1');
+  const transfer = await page.evaluateHandle((given) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(given)], 'dropped.txt'));
+    return data;
+  }, [...bytes]);
+  await page.dispatchEvent('#input-area', 'dragover', {dataTransfer: transfer});
+  await page.dispatchEvent('#input-area', 'drop', {dataTransfer: transfer});
+  check('the dropped file is the chosen file', await page.evaluate(
+      () => document.getElementById('file').files[0].name), 'dropped.txt');
+  await page.fill('#input', '');
+  await page.selectOption('#program', 'shiftenc');
+  await page.click('#run-input');
+  await ended('#input-status');
+  const [output] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  const saved = path.join(out, 'dropped-output.txt');
+  await output.saveAs(saved);
+  check('the dropped file: shiftenc\'s output', fs.readFileSync(saved).equals(
+      t.linux('shiftenc', bytes).stdout), true);
+  fs.unlinkSync(saved);
+  await axe('ended, from a file');
+
+  // A report of nearly a million lines through the text box: the picture draws
+  // its first entries and says how many there are.
+  const many = 300000;
+  await page.selectOption('#program', 'cribscan');
+  await page.setInputFiles('#file', []);
+  await page.fill('#input', 'aaaa\n' + 'a'.repeat(many) + '\n');
+  await page.click('#run-input');
+  await ended('#input-status');
+  await page.waitForFunction((count) => document.querySelector('#crib-picture svg') &&
+      document.querySelector('#crib-picture svg').textContent.includes(count), (many - 3)
+      .toLocaleString('en'));
+  check('a large report: the picture counts its entries',
+        (await page.textContent('#crib-picture svg')).includes(
+            'n = 2: ' + (many - 3).toLocaleString('en') + ' positions: 0, 1, 2, 3, ...'), true);
+  await shot('cribscan-large-report');
+
+  // A phone and a projector: nothing overflows at 390 px, and the
+  // terminal fills its box.
+  for (const [width, height, size, name] of [[390, 844, '15', 'phone-390x844'],
+                                              [1920, 1080, '28', 'projector-1920x1080']]) {
+    await page.setViewportSize({width, height});
+    await page.selectOption('#text-size', size);
+    await page.selectOption('#program', 'cribscan');
+    await page.click('#example');
+    await ended('#status');
+    const fits = await page.evaluate(() => {
+      const term = window.ciphersPage.term;
+      const box = document.getElementById('terminal').getBoundingClientRect();
+      return {overflow: document.documentElement.scrollWidth > window.innerWidth,
+              cols: term.cols, wide: box.width};
+    });
+    check(name + ': nothing overflows the width', fits.overflow, false);
+    check(name + ': the terminal fills its box', fits.cols > 20 && fits.cols * 7 < fits.wide,
+          true);
+    await axe(name);
+    await shot(name);
+  }
+  await page.setViewportSize({width: 1000, height: 1000});
+  await page.selectOption('#text-size', '15');
+};
