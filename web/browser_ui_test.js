@@ -38,6 +38,31 @@ function waitForLine(page, line) {
   }, line, {timeout: 60000});
 }
 
+function endedOn(page, selector) {
+  return page.waitForFunction((s) => /ended with|stopped:/.test(
+      document.querySelector(s).textContent), selector, {timeout: 120000});
+}
+
+// Runs `name`'s example by its button, to its end.
+async function typedExample(page, name) {
+  await page.selectOption('#program', name);
+  await page.click('#example');
+  await endedOn(page, '#status');
+}
+
+// Whether the terminal has as many columns as its box has room for,
+// beside its scroll bar.
+async function fitsItsBox(page) {
+  const {cols, screen, room} = await page.evaluate(() => ({
+    cols: window.ciphersPage.term.cols,
+    screen: document.querySelector('#terminal .xterm-screen').getBoundingClientRect().width,
+    room: document.getElementById('terminal').clientWidth,
+  }));
+  const fits = cols > 20 && screen <= room && room - screen < 2 * screen / cols + 30;
+  if (!fits) console.log('  ' + cols + ' columns, ' + screen + ' px in a box of ' + room + ' px');
+  return fits;
+}
+
 const inputOf = (lines) => Buffer.from(lines.map((line) => line + '\n').join(''));
 
 module.exports = async function uiCases(t) {
@@ -48,18 +73,18 @@ module.exports = async function uiCases(t) {
 
   // axe-core in the page; it comes in through the test's own channel, so
   // the page's content policy stays as it ships.
-  async function axe(state) {
-    if (!await page.evaluate(() => typeof window.axe !== 'undefined')) await page.evaluate(axeSource);
-    const violations = await page.evaluate(async () => {
+  async function axeOn(on, state) {
+    if (!await on.evaluate(() => typeof window.axe !== 'undefined')) await on.evaluate(axeSource);
+    const violations = await on.evaluate(async () => {
       const results = await window.axe.run(document, {resultTypes: ['violations']});
       return results.violations.map((v) => v.impact + ' ' + v.id + ': ' +
                                     v.nodes.map((n) => n.target.join(' ')).join(', '));
     });
     check('axe-core, ' + state + ': no violation', violations, []);
   }
+  const axe = (state) => axeOn(page, state);
 
-  const ended = (selector) => page.waitForFunction((s) => /ended with|stopped:/.test(
-      document.querySelector(s).textContent), selector, {timeout: 120000});
+  const ended = (selector) => endedOn(page, selector);
 
   await page.goto(t.origin + '/');
   await page.waitForFunction(() => window.ciphersPage !== undefined);
@@ -206,8 +231,57 @@ module.exports = async function uiCases(t) {
   fs.unlinkSync(saved);
   await axe('ended, from a file');
 
-  // A report of nearly a million lines through the text box: the picture draws
-  // its first entries and says how many there are.
+  // A projector: the larger text, the terminal refitted to its box.
+  await page.setViewportSize({width: 1920, height: 1080});
+  await page.selectOption('#text-size', '28');
+  await typedExample(page, 'cribscan');
+  check('projector: the terminal fills its box', await fitsItsBox(page), true);
+  await axe('projector-1920x1080');
+  await shot('projector-1920x1080');
+  await page.setViewportSize({width: 1000, height: 1000});
+  await page.selectOption('#text-size', '15');
+
+  // A phone, as a phone lays the page out: touch, a coarse pointer, and
+  // the viewport the page asks for. The line field shows by itself, a
+  // line sent with it is one Enter, and nothing overflows 390 px.
+  const phoneContext = await page.context().browser().newContext({
+    viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  const phone = await phoneContext.newPage();
+  const problems = [];
+  phone.on('pageerror', (error) => problems.push(String(error)));
+  try {
+    await phone.goto(t.origin + '/');
+    await phone.waitForFunction(() => window.ciphersPage !== undefined);
+    check('phone: the layout viewport is the screen\'s width', await phone.evaluate(
+        () => window.innerWidth), 390);
+    check('phone: the line field shows on a touch screen', await phone.isVisible('#line'), true);
+    await phone.tap('#run');
+    for (const answer of answersOf('shiftenc')) {
+      await waitForLine(phone, answer.after);
+      for (const line of answer.lines) {
+        await phone.fill('#line', line);
+        await phone.tap('#send');
+      }
+    }
+    await endedOn(phone, '#status');
+    check('phone: shiftenc\'s screen by the line field', await t.screen(phone),
+          t.expectedScreen(t.linux('shiftenc', inputOf(learnerTexts.programs.shiftenc.example))
+              .stdout, answersOf('shiftenc')));
+    await typedExample(phone, 'cribscan');
+    check('phone: nothing overflows the width', await phone.evaluate(
+        () => document.documentElement.scrollWidth <= window.innerWidth), true);
+    check('phone: the terminal fills its box', await fitsItsBox(phone), true);
+    await axeOn(phone, 'phone-390x844');
+    console.log('  phone-390x844 at ' + (Date.now() - start) / 1000 + ' s');
+    await phone.screenshot({path: path.join(out, 'phone-390x844.png'), fullPage: true});
+    check('phone: no error in the page', problems, []);
+  } finally {
+    await phoneContext.close();
+  }
+
+  // A report of nearly a million lines through the text box: the picture
+  // draws its first entries and says how many there are. (Last, since the
+  // output panel then holds a MiB of it.)
   const many = 300000;
   await page.selectOption('#program', 'cribscan');
   await page.setInputFiles('#file', []);
@@ -221,28 +295,4 @@ module.exports = async function uiCases(t) {
         (await page.textContent('#crib-picture svg')).includes(
             'n = 2: ' + (many - 3).toLocaleString('en') + ' positions: 0, 1, 2, 3, ...'), true);
   await shot('cribscan-large-report');
-
-  // A phone and a projector: nothing overflows at 390 px, and the
-  // terminal fills its box.
-  for (const [width, height, size, name] of [[390, 844, '15', 'phone-390x844'],
-                                              [1920, 1080, '28', 'projector-1920x1080']]) {
-    await page.setViewportSize({width, height});
-    await page.selectOption('#text-size', size);
-    await page.selectOption('#program', 'cribscan');
-    await page.click('#example');
-    await ended('#status');
-    const fits = await page.evaluate(() => {
-      const term = window.ciphersPage.term;
-      const box = document.getElementById('terminal').getBoundingClientRect();
-      return {overflow: document.documentElement.scrollWidth > window.innerWidth,
-              cols: term.cols, wide: box.width};
-    });
-    check(name + ': nothing overflows the width', fits.overflow, false);
-    check(name + ': the terminal fills its box', fits.cols > 20 && fits.cols * 7 < fits.wide,
-          true);
-    await axe(name);
-    await shot(name);
-  }
-  await page.setViewportSize({width: 1000, height: 1000});
-  await page.selectOption('#text-size', '15');
 };

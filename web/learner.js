@@ -83,6 +83,7 @@
   // cribscan's report, read as it is written or from its output once the
   // run has ended.
   page.hooks.cribscan.push(() => {
+    cribPictureBox.replaceChildren('The picture is drawn when the run ends.');
     const parser = new cribPicture.ReportParser();
     const decoder = new TextDecoder();
     return {
