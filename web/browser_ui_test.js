@@ -65,23 +65,31 @@ async function fitsItsBox(page) {
 
 const inputOf = (lines) => Buffer.from(lines.map((line) => line + '\n').join(''));
 
+// axe-core over the page as it stands, every rule of every impact; it
+// comes in through the test's own channel, so the page's content policy
+// stays as it ships. `check` records the violations found, if any.
+async function axeCheck(page, state, check) {
+  if (!await page.evaluate(() => typeof window.axe !== 'undefined')) await page.evaluate(axeSource);
+  const {violations, passes, incomplete} = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return {violations: results.violations.map((v) => v.impact + ' ' + v.id + ': ' +
+                                                v.nodes.map((n) => n.target.join(' ')).join(', ')),
+            passes: results.passes.length,
+            incomplete: results.incomplete.map((v) => v.id + ' (' + v.nodes.slice(0, 3).map(
+                (n) => n.target.join(' ') + ': ' + (n.any[0] || {}).message).join('; ') + ')')};
+  });
+  console.log('  axe-core, ' + state + ': ' + passes + ' rules pass; to be reviewed by a person: ' +
+              (incomplete.join(', ') || 'none'));
+  check('axe-core, ' + state + ': no violation', violations, []);
+}
+
 module.exports = async function uiCases(t) {
   const {page, out, check} = t;
   const start = Date.now();
   const shot = (name) => console.log('  ' + name + ' at ' + (Date.now() - start) / 1000 + ' s') ||
       page.screenshot({path: path.join(out, name + '.png'), fullPage: true});
 
-  // axe-core in the page; it comes in through the test's own channel, so
-  // the page's content policy stays as it ships.
-  async function axeOn(on, state) {
-    if (!await on.evaluate(() => typeof window.axe !== 'undefined')) await on.evaluate(axeSource);
-    const violations = await on.evaluate(async () => {
-      const results = await window.axe.run(document, {resultTypes: ['violations']});
-      return results.violations.map((v) => v.impact + ' ' + v.id + ': ' +
-                                    v.nodes.map((n) => n.target.join(' ')).join(', '));
-    });
-    check('axe-core, ' + state + ': no violation', violations, []);
-  }
+  const axeOn = (on, state) => axeCheck(on, state, check);
   const axe = (state) => axeOn(page, state);
 
   const ended = (selector) => endedOn(page, selector);
@@ -296,3 +304,4 @@ module.exports = async function uiCases(t) {
             'n = 2: ' + (many - 3).toLocaleString('en') + ' positions: 0, 1, 2, 3, ...'), true);
   await shot('cribscan-large-report');
 };
+module.exports.axeCheck = axeCheck;

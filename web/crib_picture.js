@@ -169,8 +169,8 @@
                               : 'The report has no list of likely keys.');
       return lines;
     }
-    lines.push(plural(report.candidates, 'position') + ' of the word; by key length, ' +
-               'the positions whose key fragment repeats:');
+    lines.push(plural(report.candidates, 'position') + ' of the word.',
+               'By key length, the positions whose fragment repeats:');
     for (const length of report.lengths.slice(0, kListed)) {
       const shown = length.entries.map((e) => e.position).join(', ');
       lines.push('n = ' + length.n + ': ' + (length.count === 0 ? 'none'
@@ -258,7 +258,8 @@
         '<rect width="100%" height="100%" fill="#fff"/>' + parts.join('') + '</svg>';
   }
 
-  const cribPicture = {ReportParser, parseReport, readReport, inputLines, summary, drawSvg};
+  const cribPicture = {ReportParser, parseReport, readReport, inputLines, summary, drawSvg,
+                       colours: kColours};
   if (typeof module !== 'undefined') module.exports = cribPicture;
   else globalThis.cribPicture = cribPicture;
 })();

@@ -6,7 +6,8 @@
 
 const assert = require('assert');
 const {test} = require('node:test');
-const {ReportParser, parseReport, inputLines, summary, drawSvg} = require('./crib_picture.js');
+const {ReportParser, parseReport, inputLines, summary, drawSvg, colours} =
+    require('./crib_picture.js');
 
 const lines = (...all) => block(all);
 const block = (all) => all.map((line) => line + '\r\n').join('');
@@ -30,7 +31,7 @@ test('the example: seven positions, key kt at position 2 with periods 2 and 4', 
     {n: 4, count: 1, entries: [{position: 2, fragment: 'ktktk'}]},
   ]);
   assert.deepStrictEqual(summary(report), [
-    '7 positions of the word; by key length, the positions whose key fragment repeats:',
+    '7 positions of the word.', 'By key length, the positions whose fragment repeats:',
     'n = 2: 1 position: 2', 'n = 3: none', 'n = 4: 1 position: 2']);
 });
 
@@ -77,7 +78,7 @@ test('a report of a million lines keeps its first entries and counts the rest', 
   assert.strictEqual(report.candidates, many);
   assert.deepStrictEqual(report.lengths.map((l) => [l.n, l.count, l.entries.length]),
                          [[2, many - 3, 3], [3, many - 3, 3]]);
-  assert.strictEqual(summary(report)[1], 'n = 2: 999,997 positions: 0, 1, 2, ...');
+  assert.strictEqual(summary(report)[2], 'n = 2: 999,997 positions: 0, 1, 2, ...');
 });
 
 test('a line longer than the part kept is cut, not held whole', () => {
@@ -122,4 +123,20 @@ test('codes that XML cannot carry are drawn as pictures, markup escaped', () => 
   assert.match(svg, />&lt;<\/text>/);
   assert.match(svg, />\u2401<\/text>/);
   assert.match(svg, />\u2400<\/text>/);
+});
+
+// axe-core cannot tell the contrast of text in an SVG image: each colour
+// of the key on the picture's white, by WCAG's formula, at least 4.5:1.
+test('the key\'s colours read on white', () => {
+  const luminance = (hex) => {
+    const [r, g, b] = [1, 3, 5].map((at) => {
+      const c = parseInt(hex.slice(at, at + 2), 16) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  for (const colour of colours) {
+    const ratio = 1.05 / (luminance(colour) + 0.05);
+    assert.ok(ratio >= 4.5, colour + ': ' + ratio.toFixed(2));
+  }
 });
