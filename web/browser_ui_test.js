@@ -129,6 +129,14 @@ module.exports = async function uiCases(t) {
       document.querySelector('#terminal').textContent));
   await axe('running');
   await shot('keyboard-running');
+  // During the run Shift+Tab leaves the terminal and Tab comes back to it.
+  const focused = () => page.evaluate(() => document.activeElement.id ||
+                                             document.activeElement.className);
+  await page.keyboard.press('Shift+Tab');
+  // (Run and its example are disabled while it runs.)
+  check('Shift+Tab leaves the running terminal', await focused(), 'program');
+  await page.keyboard.press('Tab');
+  check('Tab comes back to it', await focused(), 'xterm-helper-textarea');
   for (const answer of answers) {
     await waitForLine(page, answer.after);
     for (const line of answer.lines) {
