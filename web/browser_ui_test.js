@@ -192,6 +192,7 @@ module.exports = async function uiCases(t) {
   check('an empty key: the error line', (await t.screen(page)).pop(),
         'EDivByZero: Division by zero');
   await axe('error');
+  await shot('error-line');
 
   // The line field, as a touch screen shows it: each Send is one Enter.
   await page.check('#line-field-toggle');
@@ -209,12 +210,14 @@ module.exports = async function uiCases(t) {
   check('the line field: wheeldec\'s screen', await t.screen(page),
         t.expectedScreen(wheeldecLinux.stdout, answersOf('wheeldec')));
   await axe('ended, with the line field');
+  await shot('line-field');
 
   // Screen-reader mode, and the larger text: the terminal refits.
   await page.check('#screen-reader');
   check('screen-reader mode', await page.evaluate(
       () => window.ciphersPage.term.options.screenReaderMode), true);
   await axe('screen-reader mode');
+  await shot('screen-reader-mode');
   await page.uncheck('#screen-reader');
   const before = await page.evaluate(() => window.ciphersPage.term.cols);
   await page.selectOption('#text-size', '28');
@@ -246,6 +249,7 @@ module.exports = async function uiCases(t) {
       t.linux('shiftenc', bytes).stdout), true);
   fs.unlinkSync(saved);
   await axe('ended, from a file');
+  await shot('dropped-file');
 
   // A projector: the larger text, the terminal refitted to its box.
   await page.setViewportSize({width: 1920, height: 1080});
