@@ -65,13 +65,19 @@ function linux(given, name, input) {
   return {stdout: run.stdout, status: run.status};
 }
 
-// The terminal's lines, right-trimmed, trailing empty lines dropped.
+// The terminal's lines, right-trimmed, trailing empty lines dropped; a
+// line wrapped at the terminal's width is one line.
 async function screen(page) {
   const lines = await page.evaluate(() => {
     const buffer = window.ciphersPage.term.buffer.active;
     const all = [];
-    for (let i = 0; i < buffer.length; i++)
-      all.push(buffer.getLine(i).translateToString(true));
+    for (let i = 0; i < buffer.length; i++) {
+      const row = buffer.getLine(i);
+      const wraps = i + 1 < buffer.length && buffer.getLine(i + 1).isWrapped;
+      const text = row.translateToString(!wraps);
+      if (row.isWrapped && all.length) all[all.length - 1] += text;
+      else all.push(text);
+    }
     return all;
   });
   while (lines.length && lines[lines.length - 1] === '') lines.pop();
@@ -268,6 +274,9 @@ async function main() {
     await terminalCases(page, given, given.out);
     await textBoxCase(page, given, given.out);
     await memoryCase(page, given, given.out);
+    await require('./browser_ui_test.js')({
+      page, origin, out: given.out, check, screen, expectedScreen,
+      linux: (name, input) => linux(given, name, input)});
     check('nothing requested beyond the page', requests, []);
     check('no error in the page', problems, []);
   } finally {

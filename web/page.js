@@ -40,6 +40,7 @@ class TerminalInput {
     this.line = '';
     this.queue = [];
     this.waiting = null;
+    this.onWait = null;  // called when the program waits for a line
     this.ended = false;
     this.encoder = new TextEncoder();
   }
@@ -88,6 +89,7 @@ class TerminalInput {
     if (this.ended) return new Uint8Array(0);
     return new Promise((resolve) => {
       this.waiting = () => resolve(this.take(size));
+      if (this.onWait) this.onWait();
     });
   }
 
@@ -138,11 +140,47 @@ const inputStatus = document.getElementById('input-status');
 const output = document.getElementById('output');
 const download = document.getElementById('download');
 let running = false;
+let terminalInput = null;  // the line discipline of the terminal's run
+
+// The page's other scripts follow its runs here: `running(value)` as a
+// run starts and ends, and `cribscan(source)` at the start of a cribscan
+// run, which may give back a sink for its report: push(bytes) as it is
+// written, end(input) with the start of the input as text; or ended(output,
+// input) with the whole output and the input as Blobs.
+const hooks = {running: [], cribscan: []};
 
 function setRunning(value) {
   running = value;
   runButton.disabled = value;
   runInputButton.disabled = value;
+  for (const hook of hooks.running) hook(value);
+}
+
+// Types `line` and Enter into the terminal's run, as the keyboard would;
+// false when no run reads from the terminal.
+function typeLine(line) {
+  if (!terminalInput || terminalInput.ended) return false;
+  terminalInput.type(line + '\r');
+  return true;
+}
+
+// Resolves once the terminal's run waits for a line.
+function whenReading() {
+  return new Promise((resolve) => {
+    if (!terminalInput || terminalInput.ended || terminalInput.waiting) {
+      resolve();
+    } else {
+      terminalInput.onWait = () => {
+        terminalInput.onWait = null;
+        resolve();
+      };
+    }
+  });
+}
+
+function cribscanSinks(name) {
+  if (name !== 'cribscan') return [];
+  return hooks.cribscan.map((hook) => hook()).filter((sink) => sink);
 }
 
 // Standard output is a terminal here: each line shows as it is written.
@@ -151,6 +189,18 @@ async function runInTerminal(name) {
   setRunning(true);
   term.reset();
   const input = new TerminalInput(term);
+  terminalInput = input;
+  const sinks = cribscanSinks(name);
+  const typed = [];
+  let typedSize = 0;
+  const hand = input.hand.bind(input);
+  input.hand = (text) => {
+    if (sinks.length && typedSize < kShownBytes) {
+      typed.push(text);
+      typedSize += text.length;
+    }
+    hand(text);
+  };
   const typing = term.onData((data) => input.type(data));
   const console = {
     inputIsOpen: () => true,
@@ -159,6 +209,7 @@ async function runInTerminal(name) {
     read: (size) => input.read(size),
     write: (bytes) => {
       term.write(bytes);
+      for (const sink of sinks) sink.push(bytes);
       return bytes.length;
     },
     writeError: (bytes) => term.write(bytes),
@@ -172,6 +223,8 @@ async function runInTerminal(name) {
     ended = name + ' stopped: ' + error.message;
   }
   typing.dispose();
+  terminalInput = null;
+  for (const sink of sinks) sink.end(typed.join(''));
   // The terminal shows what it was given before the end is reported.
   await new Promise((resolve) => term.write('', resolve));
   status.textContent = ended;
@@ -182,8 +235,9 @@ async function runInTerminal(name) {
 // How much of a long output the page shows; the download holds it all.
 const kShownBytes = 1 << 20;
 
-async function runOnStream(name, stream) {
+async function runOnStream(name, stream, source) {
   if (running) return null;
+  const sinks = cribscanSinks(name);
   setRunning(true);
   download.hidden = true;
   output.textContent = '';
@@ -214,6 +268,7 @@ async function runOnStream(name, stream) {
   download.href = URL.createObjectURL(result);
   download.download = name + '-output.txt';
   download.hidden = false;
+  for (const sink of sinks) sink.ended(result, source || new Blob([]));
   const decoder = new TextDecoder();
   let shown = decoder.decode(await result.slice(0, kShownBytes).arrayBuffer());
   if (size > kShownBytes) shown += '\n[... the download holds all ' + size + ' bytes]';
@@ -229,8 +284,10 @@ runButton.addEventListener('click', () => runInTerminal(programChoice.value));
 runInputButton.addEventListener('click', () => {
   const file = document.getElementById('file').files[0];
   const text = document.getElementById('input').value;
-  runOnStream(programChoice.value, (file || new Blob([text])).stream());
+  const source = file || new Blob([text]);
+  runOnStream(programChoice.value, source.stream(), source);
 });
 
 // For the page's tests.
-window.ciphersPage = {term, runInTerminal, runOnStream};
+window.ciphersPage = {term, runInTerminal, runOnStream, typeLine, whenReading, hooks,
+                      isRunning: () => running};

@@ -1,0 +1,319 @@
+// The page as a learner meets it, in the browser test (browser_test.js
+// runs these on its page): axe-core over every state, the keyboard alone,
+// the examples typed by their button, the line field, a file dropped on
+// the input area, the picture of cribscan's report, the text size, and
+// the page on a phone and on a projector, with a screenshot of each.
+
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const learnerTexts = require('./learner_texts.js');
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// Each example's lines, grouped under the line of the screen they follow.
+const exampleAnswers = {
+  shiftenc: [{after: 'Zadejte klic:', count: 1}, {after: 'Zadejte plaintext:', count: 1}],
+  cribscan: [{after: 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:', count: 1},
+             {after: 'Zadejte zasifrovany text:', count: 1}],
+  wheeldec: [{after: 'Key:?', count: 1}, {after: 'Input:?', count: 2},
+             {after: 'ATTACK ATDAWN', count: 1}],
+};
+function answersOf(name) {
+  const lines = learnerTexts.programs[name].example.slice();
+  return exampleAnswers[name].map((a) => ({after: a.after, lines: lines.splice(0, a.count)}));
+}
+// Resolves once the terminal shows `line`.
+function waitForLine(page, line) {
+  return page.waitForFunction((wanted) => {
+    const buffer = window.ciphersPage.term.buffer.active;
+    let line = '';
+    for (let i = 0; i < buffer.length; i++) {
+      const row = buffer.getLine(i);
+      line = (row.isWrapped ? line : '') + row.translateToString(false);
+      if (line.trimEnd() === wanted) return true;
+    }
+    return false;
+  }, line, {timeout: 60000});
+}
+
+function endedOn(page, selector) {
+  return page.waitForFunction((s) => /ended with|stopped:/.test(
+      document.querySelector(s).textContent), selector, {timeout: 120000});
+}
+
+// Runs `name`'s example by its button, to its end.
+async function typedExample(page, name) {
+  await page.selectOption('#program', name);
+  await page.click('#example');
+  await endedOn(page, '#status');
+}
+
+// Whether the terminal has as many columns as its box has room for,
+// beside its scroll bar.
+async function fitsItsBox(page) {
+  const {cols, screen, room} = await page.evaluate(() => ({
+    cols: window.ciphersPage.term.cols,
+    screen: document.querySelector('#terminal .xterm-screen').getBoundingClientRect().width,
+    room: document.getElementById('terminal').clientWidth,
+  }));
+  const fits = cols > 20 && screen <= room && room - screen < 2 * screen / cols + 30;
+  if (!fits) console.log('  ' + cols + ' columns, ' + screen + ' px in a box of ' + room + ' px');
+  return fits;
+}
+
+const inputOf = (lines) => Buffer.from(lines.map((line) => line + '\n').join(''));
+
+// axe-core over the page as it stands, every rule of every impact; it
+// comes in through the test's own channel, so the page's content policy
+// stays as it ships. `check` records the violations found, if any.
+async function axeCheck(page, state, check) {
+  if (!await page.evaluate(() => typeof window.axe !== 'undefined')) await page.evaluate(axeSource);
+  const {violations, passes, incomplete} = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return {violations: results.violations.map((v) => v.impact + ' ' + v.id + ': ' +
+                                                v.nodes.map((n) => n.target.join(' ')).join(', ')),
+            passes: results.passes.length,
+            incomplete: results.incomplete.map((v) => v.id + ' (' + v.nodes.slice(0, 3).map(
+                (n) => n.target.join(' ') + ': ' + (n.any[0] || {}).message).join('; ') + ')')};
+  });
+  console.log('  axe-core, ' + state + ': ' + passes + ' rules pass; to be reviewed by a person: ' +
+              (incomplete.join(', ') || 'none'));
+  check('axe-core, ' + state + ': no violation', violations, []);
+}
+
+module.exports = async function uiCases(t) {
+  const {page, out, check} = t;
+  const start = Date.now();
+  const shot = (name) => console.log('  ' + name + ' at ' + (Date.now() - start) / 1000 + ' s') ||
+      page.screenshot({path: path.join(out, name + '.png'), fullPage: true});
+
+  const axeOn = (on, state) => axeCheck(on, state, check);
+  const axe = (state) => axeOn(page, state);
+
+  const ended = (selector) => endedOn(page, selector);
+
+  await page.goto(t.origin + '/');
+  await page.waitForFunction(() => window.ciphersPage !== undefined);
+  await axe('idle');
+  await shot('idle');
+
+  // The keyboard alone: Tab to the program, choose cribscan, Tab to Run,
+  // Enter, and type the dialogue into the terminal.
+  await page.evaluate(() => document.activeElement.blur());
+  const reached = [];
+  for (let i = 0; i < 40; i++) {
+    await page.keyboard.press('Tab');
+    const id = await page.evaluate(() => document.activeElement.id ||
+                                          document.activeElement.className);
+    if (id === reached[0]) break;
+    reached.push(id);
+  }
+  for (const id of ['text-size', 'screen-reader', 'line-field-toggle', 'program', 'run',
+                    'example', 'xterm-helper-textarea', 'input', 'file', 'run-input']) {
+    check('Tab reaches #' + id, reached.includes(id), true);
+  }
+  await page.evaluate(() => document.activeElement.blur());
+  let tabs = 0;
+  while (await page.evaluate(() => document.activeElement.id) !== 'program' && tabs++ < 10)
+    await page.keyboard.press('Tab');
+  await page.keyboard.press('ArrowDown');  // shiftenc to cribscan
+  check('the keyboard chooses cribscan', await page.inputValue('#program'), 'cribscan');
+  await page.keyboard.press('Tab');
+  check('Tab goes on to Run', await page.evaluate(() => document.activeElement.id), 'run');
+  await page.keyboard.press('Enter');
+  const answers = answersOf('cribscan');
+  await page.waitForFunction(() => window.ciphersPage.isRunning());
+  await page.waitForFunction(() => /Zadejte slovo/.test(
+      document.querySelector('#terminal').textContent));
+  await axe('running');
+  await shot('keyboard-running');
+  // During the run Shift+Tab leaves the terminal and Tab comes back to it.
+  const focused = () => page.evaluate(() => document.activeElement.id ||
+                                             document.activeElement.className);
+  await page.keyboard.press('Shift+Tab');
+  // (Run and its example are disabled while it runs.)
+  check('Shift+Tab leaves the running terminal', await focused(), 'program');
+  await page.keyboard.press('Tab');
+  check('Tab comes back to it', await focused(), 'xterm-helper-textarea');
+  for (const answer of answers) {
+    await waitForLine(page, answer.after);
+    for (const line of answer.lines) {
+      await page.keyboard.type(line);
+      await page.keyboard.press('Enter');
+    }
+  }
+  await ended('#status');
+  const cribscanLinux = t.linux('cribscan', inputOf(learnerTexts.programs.cribscan.example));
+  check('the keyboard alone: cribscan\'s screen', await t.screen(page),
+        t.expectedScreen(cribscanLinux.stdout, answers));
+  check('the end is announced', await page.evaluate(() => {
+    const status = document.getElementById('status');
+    return [status.getAttribute('aria-live'), status.textContent];
+  }), ['polite', 'cribscan ended with status 0']);
+
+  // The picture of its report: the key kt at position 2, and its SVG.
+  await page.waitForSelector('#crib-picture svg');
+  const drawn = await page.textContent('#crib-picture svg');
+  check('the picture: key kt at position 2 with periods 2 and 4',
+        drawn.includes('position 2: key kt (period 2, 4)'), true);
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.click('#crib-save')]);
+  const svgPath = path.join(out, 'cribscan-picture.svg');
+  await download.saveAs(svgPath);
+  check('the picture saved as SVG', /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/.test(
+      fs.readFileSync(svgPath, 'utf8')), true);
+  await axe('ended, with the picture');
+  await shot('cribscan-picture');
+
+  // Each example by its button: the same screen as the lines typed.
+  for (const name of Object.keys(learnerTexts.programs)) {
+    await page.selectOption('#program', name);
+    await page.click('#example');
+    await ended('#status');
+    const want = t.linux(name, inputOf(learnerTexts.programs[name].example));
+    check(name + '\'s example by its button: status', await page.textContent('#status'),
+          name + ' ended with status ' + want.status);
+    check(name + '\'s example by its button: screen', await t.screen(page),
+          t.expectedScreen(want.stdout, answersOf(name)));
+    await shot(name + '-example-button');
+  }
+
+  // An error line, in the state it leaves.
+  await page.selectOption('#program', 'shiftenc');
+  await page.click('#run');
+  await waitForLine(page, 'Zadejte klic:');
+  await page.keyboard.press('Enter');
+  await waitForLine(page, 'Zadejte plaintext:');
+  await page.keyboard.type('attackatdawn');
+  await page.keyboard.press('Enter');
+  await ended('#status');
+  check('an empty key: the error line', (await t.screen(page)).pop(),
+        'EDivByZero: Division by zero');
+  await axe('error');
+  await shot('error-line');
+
+  // The line field, as a touch screen shows it: each Send is one Enter.
+  await page.check('#line-field-toggle');
+  await page.selectOption('#program', 'wheeldec');
+  await page.click('#run');
+  for (const answer of answersOf('wheeldec')) {
+    await waitForLine(page, answer.after);
+    for (const line of answer.lines) {
+      await page.fill('#line', line);
+      await page.click('#send');
+    }
+  }
+  await ended('#status');
+  const wheeldecLinux = t.linux('wheeldec', inputOf(learnerTexts.programs.wheeldec.example));
+  check('the line field: wheeldec\'s screen', await t.screen(page),
+        t.expectedScreen(wheeldecLinux.stdout, answersOf('wheeldec')));
+  await axe('ended, with the line field');
+  await shot('line-field');
+
+  // Screen-reader mode, and the larger text: the terminal refits.
+  await page.check('#screen-reader');
+  check('screen-reader mode', await page.evaluate(
+      () => window.ciphersPage.term.options.screenReaderMode), true);
+  await axe('screen-reader mode');
+  await shot('screen-reader-mode');
+  await page.uncheck('#screen-reader');
+  const before = await page.evaluate(() => window.ciphersPage.term.cols);
+  await page.selectOption('#text-size', '28');
+  await page.waitForFunction((cols) => window.ciphersPage.term.cols < cols, before);
+  check('the larger text: the terminal\'s font', await page.evaluate(
+      () => window.ciphersPage.term.options.fontSize), 28);
+  await page.selectOption('#text-size', '15');
+
+  // A file dropped on the input area is the input, every byte of it: a
+  // lone CR stays a code of the line, as from a file on Linux.
+  const bytes = Buffer.from('lemon\rx\nattack\n', 'latin1');
+  const transfer = await page.evaluateHandle((given) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(given)], 'dropped.txt'));
+    return data;
+  }, [...bytes]);
+  await page.dispatchEvent('#input-area', 'dragover', {dataTransfer: transfer});
+  await page.dispatchEvent('#input-area', 'drop', {dataTransfer: transfer});
+  check('the dropped file is the chosen file', await page.evaluate(
+      () => document.getElementById('file').files[0].name), 'dropped.txt');
+  await page.fill('#input', '');
+  await page.selectOption('#program', 'shiftenc');
+  await page.click('#run-input');
+  await ended('#input-status');
+  const [output] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  const saved = path.join(out, 'dropped-output.txt');
+  await output.saveAs(saved);
+  check('the dropped file: shiftenc\'s output', fs.readFileSync(saved).equals(
+      t.linux('shiftenc', bytes).stdout), true);
+  fs.unlinkSync(saved);
+  await axe('ended, from a file');
+  await shot('dropped-file');
+
+  // A projector: the larger text, the terminal refitted to its box.
+  await page.setViewportSize({width: 1920, height: 1080});
+  await page.selectOption('#text-size', '28');
+  await typedExample(page, 'cribscan');
+  check('projector: the terminal fills its box', await fitsItsBox(page), true);
+  await axe('projector-1920x1080');
+  await shot('projector-1920x1080');
+  await page.setViewportSize({width: 1000, height: 1000});
+  await page.selectOption('#text-size', '15');
+
+  // A phone, as a phone lays the page out: touch, a coarse pointer, and
+  // the viewport the page asks for. The line field shows by itself, a
+  // line sent with it is one Enter, and nothing overflows 390 px.
+  const phoneContext = await page.context().browser().newContext({
+    viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  const phone = await phoneContext.newPage();
+  const problems = [];
+  phone.on('pageerror', (error) => problems.push(String(error)));
+  try {
+    await phone.goto(t.origin + '/');
+    await phone.waitForFunction(() => window.ciphersPage !== undefined);
+    check('phone: the layout viewport is the screen\'s width', await phone.evaluate(
+        () => window.innerWidth), 390);
+    check('phone: the line field shows on a touch screen', await phone.isVisible('#line'), true);
+    await phone.tap('#run');
+    for (const answer of answersOf('shiftenc')) {
+      await waitForLine(phone, answer.after);
+      for (const line of answer.lines) {
+        await phone.fill('#line', line);
+        await phone.tap('#send');
+      }
+    }
+    await endedOn(phone, '#status');
+    check('phone: shiftenc\'s screen by the line field', await t.screen(phone),
+          t.expectedScreen(t.linux('shiftenc', inputOf(learnerTexts.programs.shiftenc.example))
+              .stdout, answersOf('shiftenc')));
+    await typedExample(phone, 'cribscan');
+    check('phone: nothing overflows the width', await phone.evaluate(
+        () => document.documentElement.scrollWidth <= window.innerWidth), true);
+    check('phone: the terminal fills its box', await fitsItsBox(phone), true);
+    await axeOn(phone, 'phone-390x844');
+    console.log('  phone-390x844 at ' + (Date.now() - start) / 1000 + ' s');
+    await phone.screenshot({path: path.join(out, 'phone-390x844.png'), fullPage: true});
+    check('phone: no error in the page', problems, []);
+  } finally {
+    await phoneContext.close();
+  }
+
+  // A report of nearly a million lines through the text box: the picture
+  // draws its first entries and says how many there are. (Last, since the
+  // output panel then holds a MiB of it.)
+  const many = 300000;
+  await page.selectOption('#program', 'cribscan');
+  await page.setInputFiles('#file', []);
+  await page.fill('#input', 'aaaa\n' + 'a'.repeat(many) + '\n');
+  await page.click('#run-input');
+  await ended('#input-status');
+  await page.waitForFunction((count) => document.querySelector('#crib-picture svg') &&
+      document.querySelector('#crib-picture svg').textContent.includes(count), (many - 3)
+      .toLocaleString('en'));
+  check('a large report: the picture counts its entries',
+        (await page.textContent('#crib-picture svg')).includes(
+            'n = 2: ' + (many - 3).toLocaleString('en') + ' positions: 0, 1, 2, 3, ...'), true);
+  await shot('cribscan-large-report');
+};
+module.exports.axeCheck = axeCheck;

@@ -1,0 +1,142 @@
+#!/usr/bin/env node
+// The picture of cribscan's report: its reading of the report's lines, in
+// whatever parts they come, and what it draws for the README's example.
+
+'use strict';
+
+const assert = require('assert');
+const {test} = require('node:test');
+const {ReportParser, parseReport, inputLines, summary, drawSvg, colours} =
+    require('./crib_picture.js');
+
+const lines = (...all) => block(all);
+const block = (all) => all.map((line) => line + '\r\n').join('');
+const dialogue = lines('-- Desifrovator Viegenrovy sifry --',
+                       'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:',
+                       'Zadejte zasifrovany text:');
+// cribscan's report for apple and wrkizeo, as the README gives it.
+const example = dialogue + lines(
+    'Mozne klice:', '0: wcvxv', '1: rvtoa', '2: ktktk', '3: ikpd', '4: zpz', '5: ez', '6: o',
+    'Mozne realne klice:', 'Delka klice = 2:', '2: ktktk', 'Delka klice = 3:',
+    'Delka klice = 4:', '2: ktktk');
+
+test('the example: seven positions, key kt at position 2 with periods 2 and 4', () => {
+  const report = parseReport(example);
+  assert.strictEqual(report.complete, true);
+  assert.strictEqual(report.candidates, 7);
+  assert.strictEqual(report.error, null);
+  assert.deepStrictEqual(report.lengths, [
+    {n: 2, count: 1, entries: [{position: 2, fragment: 'ktktk'}]},
+    {n: 3, count: 0, entries: []},
+    {n: 4, count: 1, entries: [{position: 2, fragment: 'ktktk'}]},
+  ]);
+  assert.deepStrictEqual(summary(report), [
+    '7 positions of the word.', 'By key length, the positions whose fragment repeats:',
+    'n = 2: 1 position: 2', 'n = 3: none', 'n = 4: 1 position: 2']);
+});
+
+test('the same report in parts of any size, the line breaks split too', () => {
+  const whole = parseReport(example);
+  for (const size of [1, 2, 3, 7, 64]) {
+    const parser = new ReportParser();
+    for (let at = 0; at < example.length; at += size) parser.push(example.slice(at, at + size));
+    assert.deepStrictEqual(parser.end(), whole, 'parts of ' + size);
+  }
+});
+
+test('a fragment holding CR LF continues on the next line', () => {
+  const report = parseReport(lines('Mozne klice:', '0: a\r\nb', 'Mozne realne klice:',
+                                   'Delka klice = 2:', '0: a\r\nb'));
+  assert.deepStrictEqual(report.lengths[0].entries, [{position: 0, fragment: 'a\r\nb'}]);
+  assert.strictEqual(report.lengths[0].count, 1);
+});
+
+test('edge reports: an empty word, no key lengths, the error line, a cut report', () => {
+  const empty = parseReport(lines('Mozne klice:', '0: ', '1: ', 'Mozne realne klice:'));
+  assert.strictEqual(empty.candidates, 2);
+  assert.deepStrictEqual(empty.lengths, []);
+  const outOfMemory = parseReport(dialogue + lines('Mozne klice:', '0: ab',
+                                                   'EOutOfMemory: Out of memory'));
+  assert.strictEqual(outOfMemory.complete, false);
+  assert.strictEqual(outOfMemory.error, 'EOutOfMemory: Out of memory');
+  assert.deepStrictEqual(summary(outOfMemory), ['The report ends in EOutOfMemory: Out of memory']);
+  const divided = parseReport(lines('Vysledek:', 'EDivByZero: Division by zero'));
+  assert.strictEqual(divided.error, 'EDivByZero: Division by zero');
+  assert.strictEqual(parseReport('').complete, false);
+});
+
+test('a report of a million lines keeps its first entries and counts the rest', () => {
+  const many = 1000000;
+  const candidates = [];
+  for (let i = 0; i < many; i++) candidates.push(i + ': aaaa');
+  const listed = block(candidates.slice(0, many - 3));
+  const text = lines('Mozne klice:') + block(candidates) +
+      lines('Mozne realne klice:', 'Delka klice = 2:') + listed + lines('Delka klice = 3:') + listed;
+  const parser = new ReportParser({keep: 3});
+  for (let at = 0; at < text.length; at += 1 << 20) parser.push(text.slice(at, at + (1 << 20)));
+  const report = parser.end();
+  assert.strictEqual(report.candidates, many);
+  assert.deepStrictEqual(report.lengths.map((l) => [l.n, l.count, l.entries.length]),
+                         [[2, many - 3, 3], [3, many - 3, 3]]);
+  assert.strictEqual(summary(report)[2], 'n = 2: 999,997 positions: 0, 1, 2, ...');
+});
+
+test('a line longer than the part kept is cut, not held whole', () => {
+  const long = 'k'.repeat(1 << 20);
+  const parser = new ReportParser();
+  parser.push(lines('Mozne klice:', '0: ' + long, 'Mozne realne klice:', 'Delka klice = 2:'));
+  for (let i = 0; i < 8; i++) {
+    parser.push(i === 0 ? '0: ' + long : long);
+    assert.ok(parser.rest.length <= 2 * 4096 + 1, 'held ' + parser.rest.length);
+  }
+  parser.push('\r\n');
+  const report = parser.end();
+  assert.strictEqual(report.lengths[0].count, 1);
+  assert.strictEqual(report.lengths[0].entries[0].fragment, 'k'.repeat(4096 - 3));
+});
+
+test('the picture lays the word under the ciphertext and frames the key kt', () => {
+  const {word, ciphertext} = inputLines('apple\r\nwrkizeo\nmore\n');
+  assert.deepStrictEqual([word, ciphertext], ['apple', 'wrkizeo']);
+  const svg = drawSvg(parseReport(example), word, ciphertext);
+  assert.match(svg, /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+  assert.match(svg, /position 2: key kt \(period 2, 4\)/);
+  // Row by row, the characters in their columns: the ciphertext from 0,
+  // the word and the key from position 2.
+  const cells = {};
+  for (const [, x, y, c] of svg.matchAll(/<text x="(\d+)" y="(\d+)"[^>]*>(.)<\/text>/g))
+    (cells[y] = cells[y] || []).push([Number(x), c]);
+  const rows = Object.values(cells).map((row) => row.map(([x, c]) => (x - 96) / 13 + c).join(' '));
+  assert.deepStrictEqual(rows, ['0w 1r 2k 3i 4z 5e 6o', '2a 3p 4p 5l 6e', '2k 3t 4k 5t 6k']);
+  // The key's two places in two colours, repeating.
+  const colours = [...svg.matchAll(/fill="(#[0-9a-f]+)">[kt]<\/text>/g)].slice(-5).map((m) => m[1]);
+  assert.strictEqual(colours[0], colours[2]);
+  assert.strictEqual(colours[1], colours[3]);
+  assert.notStrictEqual(colours[0], colours[1]);
+});
+
+test('codes that XML cannot carry are drawn as pictures, markup escaped', () => {
+  const report = parseReport(lines('Mozne klice:', '0: <\u0001&\u0001<', 'Mozne realne klice:',
+                                   'Delka klice = 2:', '0: <\u0001&\u0001<'));
+  const svg = drawSvg(report, 'ab&de', '\u0000x<y>');
+  assert.ok(!/[\u0000-\u0008\u000b\u000c\u000e-\u001f]/.test(svg));
+  assert.match(svg, />&lt;<\/text>/);
+  assert.match(svg, />\u2401<\/text>/);
+  assert.match(svg, />\u2400<\/text>/);
+});
+
+// axe-core cannot tell the contrast of text in an SVG image: each colour
+// of the key on the picture's white, by WCAG's formula, at least 4.5:1.
+test('the key\'s colours read on white', () => {
+  const luminance = (hex) => {
+    const [r, g, b] = [1, 3, 5].map((at) => {
+      const c = parseInt(hex.slice(at, at + 2), 16) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  for (const colour of colours) {
+    const ratio = 1.05 / (luminance(colour) + 0.05);
+    assert.ok(ratio >= 4.5, colour + ': ' + ratio.toFixed(2));
+  }
+});

@@ -1,0 +1,65 @@
+// How the page shows itself on a phone, a laptop or a projector: the
+// terminal fills its box and follows it, one control sets the size of all
+// text, the terminal's screen-reader mode is one toggle away, and on a
+// touch screen a line field under the terminal sends whole lines.
+'use strict';
+
+(function () {
+  const {term, typeLine, isRunning} = window.ciphersPage;
+  const box = document.getElementById('terminal');
+  const textSize = document.getElementById('text-size');
+  const screenReader = document.getElementById('screen-reader');
+  const lineToggle = document.getElementById('line-field-toggle');
+  const lineForm = document.getElementById('line-form');
+  const line = document.getElementById('line');
+  const status = document.getElementById('status');
+
+  const fit = new FitAddon.FitAddon();
+  term.loadAddon(fit);
+  // Fitting measures the box: once per frame at most, whatever resizes it.
+  let fitting = false;
+  function refit() {
+    if (fitting) return;
+    fitting = true;
+    requestAnimationFrame(() => {
+      fitting = false;
+      fit.fit();
+    });
+  }
+  new ResizeObserver(refit).observe(box);
+
+  function setTextSize() {
+    const size = Number(textSize.value);
+    document.documentElement.style.setProperty('--text-size', size + 'px');
+    term.options.fontSize = size;
+    refit();
+  }
+  textSize.addEventListener('change', setTextSize);
+  setTextSize();
+
+  screenReader.addEventListener('change', () => {
+    term.options.screenReaderMode = screenReader.checked;
+  });
+
+  // On-screen keyboards feed a terminal poorly: a text field takes their
+  // words and corrections, and Send hands its line over as Enter would.
+  lineToggle.checked = window.matchMedia('(pointer: coarse)').matches;
+  function showLineField() {
+    lineForm.hidden = !lineToggle.checked;
+  }
+  lineToggle.addEventListener('change', showLineField);
+  showLineField();
+  lineForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (typeLine(line.value)) {
+      line.value = '';
+    } else {
+      status.textContent = 'No program is reading: run one first, then send its lines.';
+    }
+  });
+
+  // Tab leaves the terminal while no program runs; during a run it is
+  // typed, as on a console, and Shift+Tab leaves.
+  term.attachCustomKeyEventHandler((event) =>
+    !(event.key === 'Tab' && (event.shiftKey || !isRunning())));
+})();

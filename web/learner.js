@@ -1,0 +1,143 @@
+// Beside the terminal, for the chosen program: the English of what it
+// writes, its rules, and its example, which one click types into the
+// terminal line by line; after a cribscan run, the picture of its report.
+// A file dropped on the input area becomes the chosen file.
+'use strict';
+
+(function () {
+  const page = window.ciphersPage;
+  const programChoice = document.getElementById('program');
+  const heading = document.getElementById('learner-heading');
+  const prompts = document.querySelector('#learner-prompts tbody');
+  const note = document.getElementById('learner-note');
+  const rules = document.getElementById('learner-rules');
+  const example = document.getElementById('learner-example');
+  const exampleButton = document.getElementById('example');
+  const crib = document.getElementById('crib');
+  const cribPictureBox = document.getElementById('crib-picture');
+  const cribSave = document.getElementById('crib-save');
+  const inputArea = document.getElementById('input-area');
+  const fileChoice = document.getElementById('file');
+  const inputStatus = document.getElementById('input-status');
+
+  // The README's marks, `code` and **bold**, as elements.
+  function marked(text) {
+    const fragment = document.createDocumentFragment();
+    for (const piece of text.split(/(`[^`]*`|\*\*[^*]*\*\*)/)) {
+      if (piece.startsWith('`')) {
+        fragment.append(Object.assign(document.createElement('code'),
+                                      {textContent: piece.slice(1, -1)}));
+      } else if (piece.startsWith('**')) {
+        fragment.append(Object.assign(document.createElement('strong'),
+                                      {textContent: piece.slice(2, -2)}));
+      } else {
+        fragment.append(piece);
+      }
+    }
+    return fragment;
+  }
+
+  function showProgram() {
+    const name = programChoice.value;
+    const texts = learnerTexts.programs[name];
+    heading.textContent = name + ' in English';
+    prompts.replaceChildren(...texts.prompts.map((prompt) => {
+      const row = document.createElement('tr');
+      const written = document.createElement('td');
+      written.textContent = prompt.written.join(', ');
+      const english = document.createElement('td');
+      english.textContent = prompt.english;
+      row.append(written, english);
+      return row;
+    }));
+    note.replaceChildren(marked(learnerTexts.promptsNote));
+    rules.replaceChildren(marked(texts.rules));
+    example.textContent = texts.example.map((line) => line === '' ? '(an empty line)' : line)
+        .join('\n');
+    exampleButton.textContent = 'Type its example: ' +
+        texts.example.filter((line) => line !== '').join(', ');
+    crib.hidden = name !== 'cribscan' || !cribPictureBox.firstChild;
+  }
+  programChoice.addEventListener('change', showProgram);
+  showProgram();
+
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  // The example, typed into a fresh run as a person would: each line once
+  // the program asks for it, after a moment to read the prompt.
+  exampleButton.addEventListener('click', async () => {
+    const name = programChoice.value;
+    const ended = page.runInTerminal(name);
+    page.term.focus();
+    for (const line of learnerTexts.programs[name].example) {
+      await page.whenReading();
+      await pause(400);
+      if (!page.typeLine(line)) break;
+    }
+    await ended;
+  });
+  page.hooks.running.push((running) => {
+    exampleButton.disabled = running;
+  });
+
+  // cribscan's report, read as it is written or from its output once the
+  // run has ended.
+  page.hooks.cribscan.push(() => {
+    cribPictureBox.replaceChildren('The picture is drawn when the run ends.');
+    const parser = new cribPicture.ReportParser();
+    const decoder = new TextDecoder();
+    return {
+      push: (bytes) => parser.push(decoder.decode(bytes, {stream: true})),
+      end: (input) => {
+        parser.push(decoder.decode());
+        showPicture(parser.end(), input);
+      },
+      ended: async (output, input) => {
+        const head = await input.slice(0, 1 << 20).text();
+        showPicture(await cribPicture.readReport(output), head);
+      },
+    };
+  });
+
+  let svgUrl = null;
+  function showPicture(report, input) {
+    const {word, ciphertext} = cribPicture.inputLines(input);
+    const svg = cribPicture.drawSvg(report, word, ciphertext);
+    const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    cribPictureBox.replaceChildren(document.importNode(drawn, true));
+    if (svgUrl) URL.revokeObjectURL(svgUrl);
+    svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+    crib.hidden = programChoice.value !== 'cribscan';
+  }
+  cribSave.addEventListener('click', () => {
+    const link = Object.assign(document.createElement('a'),
+                               {href: svgUrl, download: 'cribscan-picture.svg'});
+    link.click();
+  });
+
+  // A file dropped anywhere on the input area is the chosen file; dropped
+  // elsewhere, it does not take the browser away from the page.
+  for (const kind of ['dragover', 'drop']) {
+    window.addEventListener(kind, (event) => {
+      if (event.dataTransfer.types.includes('Files')) event.preventDefault();
+    });
+  }
+  inputArea.addEventListener('dragover', (event) => {
+    if (!event.dataTransfer.types.includes('Files')) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    inputArea.classList.add('dropping');
+  });
+  inputArea.addEventListener('dragleave', (event) => {
+    if (!inputArea.contains(event.relatedTarget)) inputArea.classList.remove('dropping');
+  });
+  inputArea.addEventListener('drop', (event) => {
+    inputArea.classList.remove('dropping');
+    if (!event.dataTransfer.files.length) return;
+    event.preventDefault();
+    fileChoice.files = event.dataTransfer.files;
+    const file = fileChoice.files[0];
+    inputStatus.textContent = 'The file ' + file.name + ' (' + file.size +
+        ' bytes) is the input: Run on this input reads it.';
+  });
+})();

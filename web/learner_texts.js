@@ -1,0 +1,66 @@
+// What the page tells a learner beside the terminal, for each program: the
+// English of its banner and prompts, its rules, and its example. They
+// stand here once, as README.md words them (learner_texts_test.js checks
+// that the two agree); `code` and **bold** are the README's marks.
+'use strict';
+
+const learnerTexts = {
+  // Said of the prompts of all three programs.
+  promptsNote: 'The Czech is written without its accents, as the programs ' +
+      'write it, and two words are spelt as they write them (`Viegenrovy`, ' +
+      '`plainetxtu`).',
+  programs: {
+    shiftenc: {
+      prompts: [
+        {written: ['-- Sifrovator Viegenrovy sifry --'],
+         english: 'the banner: "Encryptor of the Vigenere cipher"'},
+        {written: ['Zadejte klic:'], english: '"Enter the key:"'},
+        {written: ['Zadejte plaintext:'], english: '"Enter the plaintext:"'},
+        {written: ['Vysledek:'], english: '"Result:"'},
+      ],
+      rules: '`shiftenc` shifts **every** character of the plaintext, blanks, ' +
+          'digits and punctuation too, and each one uses up a key character. ' +
+          'Both lines are lower-cased first (A to Z only); letters wrap within ' +
+          'a to z, other characters move without wrapping (a blank under the ' +
+          'key letter `e` becomes `$`), and the result is in lower case. So ' +
+          '`attack at dawn` and `attackatdawn` give different ciphertexts.',
+      example: ['lemon', 'attackatdawn'],
+    },
+    cribscan: {
+      prompts: [
+        {written: ['-- Desifrovator Viegenrovy sifry --'],
+         english: 'the banner: "Decryptor of the Vigenere cipher"'},
+        {written: ['Zadejte slovo, ktere se ma v plainetxtu vyskytovat:'],
+         english: '"Enter a word that should occur in the plaintext:"'},
+        {written: ['Zadejte zasifrovany text:'], english: '"Enter the encrypted text:"'},
+        {written: ['Mozne klice:'], english: '"Possible keys:", one per position'},
+        {written: ['Mozne realne klice:'], english: '"Likely keys:", those that repeat'},
+        {written: ['Delka klice = n:'], english: '"Key length = n:"'},
+      ],
+      rules: '`cribscan` derives a key letter from each ciphertext character and ' +
+          'the word\'s character laid under it, non-letters included: nothing ' +
+          'is skipped.',
+      example: ['apple', 'wrkizeo'],
+    },
+    wheeldec: {
+      prompts: [
+        {written: ['-- Desifrovator Albertiho sifry --'],
+         english: 'the banner: "Decryptor of the Alberti cipher"'},
+        {written: ['Key:?', 'Input:?', 'output:'], english: '(in English already)'},
+      ],
+      rules: '`wheeldec` subtracts the key and keeps the text\'s shape: **blanks ' +
+          'and line breaks keep the key**, passing through without using a key ' +
+          'character, so the key runs on across blanks and from line to line. ' +
+          'Every other character uses one: letters wrap within their own case, ' +
+          'other characters are shifted without wrapping (a comma under `b` ' +
+          'becomes `+`). A key letter of either case shifts by its place in the ' +
+          'alphabet (`a` by 0), any other key character by 0, though it still ' +
+          'takes its turn.',
+      // The key, the text, the empty line that ends it, and the Enter that
+      // the program waits for after its result.
+      example: ['lemon', 'LXFOPV EFRNHR', '', ''],
+    },
+  },
+};
+
+if (typeof module !== 'undefined') module.exports = learnerTexts;

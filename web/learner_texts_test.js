@@ -1,0 +1,77 @@
+#!/usr/bin/env node
+// The page's texts for a learner against README.md, so that the two never
+// drift apart: the table of the prompts in English, the rules of each
+// program, and the example that the page types for it.
+//
+// Usage: learner_texts_test.js [README.md]
+
+'use strict';
+
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const {test} = require('node:test');
+const learnerTexts = require('./learner_texts.js');
+
+const readme = fs.readFileSync(process.argv[2] || path.join(__dirname, '..', 'README.md'),
+                               'utf8');
+const names = Object.keys(learnerTexts.programs);
+
+// The lines of the section under `heading`, up to the next heading of its
+// level or above.
+function section(heading) {
+  const lines = readme.split('\n');
+  const start = lines.indexOf(heading);
+  assert.notStrictEqual(start, -1, 'README.md has no "' + heading + '"');
+  const level = heading.split(' ')[0];
+  let end = start + 1;
+  while (end < lines.length &&
+         !(/^#+ /.test(lines[end]) && lines[end].split(' ')[0].length <= level.length))
+    end++;
+  return lines.slice(start + 1, end);
+}
+
+const squeeze = (text) => text.replace(/\s+/g, ' ').trim();
+
+test('the prompts in English are the README table, row for row', () => {
+  const rows = {};
+  let program = null;
+  for (const line of section('## The prompts in English')) {
+    if (!line.startsWith('|')) continue;
+    const cells = [null, ...line.split('|').slice(1, -1).map((cell) => cell.trim())];
+    if (cells[1] === 'program' || /^-+$/.test(cells[1])) continue;
+    if (cells[1] !== '') program = cells[1].replace(/`/g, '');
+    (rows[program] = rows[program] || []).push([cells[2], cells[3]]);
+  }
+  assert.deepStrictEqual(Object.keys(rows), names);
+  for (const name of names) {
+    const ours = learnerTexts.programs[name].prompts.map(
+        (p) => [p.written.map((w) => '`' + w + '`').join(', '), p.english]);
+    assert.deepStrictEqual(ours, rows[name], name);
+  }
+  const note = section('## The prompts in English').join('\n').split('\n\n')
+      .find((paragraph) => paragraph.startsWith('The Czech'));
+  assert.strictEqual(learnerTexts.promptsNote, squeeze(note));
+});
+
+test('the rules are the README bullets of how each cipher differs', () => {
+  const bullets = section('## How this cipher differs from the common one').join('\n')
+      .split(/\n(?=- |\n)/).filter((b) => b.startsWith('- '))
+      .map((b) => squeeze(b.slice(2)));
+  for (const name of names) {
+    const bullet = bullets.find((b) => b.startsWith('`' + name + '`'));
+    assert.strictEqual(learnerTexts.programs[name].rules, bullet, name);
+  }
+});
+
+test('each example is the README example of its program', () => {
+  for (const name of names) {
+    const command = section('### ' + name).find((line) => line.startsWith('$ printf '));
+    const given = /^\$ printf '(.*)' \| (\w+)$/.exec(command);
+    assert.ok(given, command);
+    assert.strictEqual(given[2], name);
+    const lines = given[1].split('\\n');
+    assert.strictEqual(lines.pop(), '', 'the example ends in a line break');
+    assert.deepStrictEqual(learnerTexts.programs[name].example, lines, name);
+  }
+});
