@@ -39,5 +39,29 @@ TEST(WriteCandidatesTest, MatchesItsPlainTwin) {
   }
 }
 
+// A ciphertext past 2 MiB of bytes of every value, under words of bytes of
+// every value whose candidates take each path: one letter, the eight-letter
+// one, and whole groups.
+TEST(WriteCandidatesTest, MatchesItsPlainTwinPastTwoMiB) {
+  std::mt19937 random(15);
+  constexpr std::size_t kLong = (std::size_t{2} << 20) + 45;
+  std::vector<std::uint8_t> buffer(kLong + 16), word(17);
+  for (std::uint8_t& byte : buffer)
+    byte = static_cast<std::uint8_t>(random());
+  for (std::uint8_t& byte : word)
+    byte = static_cast<std::uint8_t>(random());
+  std::vector<frame::CharCode> out, plain;
+  for (const std::size_t m : {1u, 8u, 9u}) {
+    const std::size_t align = m % 16;
+    const std::size_t codes = m * kLong - m * (m - 1) / 2;
+    out.assign(codes, 0xFFFF);
+    plain.assign(codes, 0xFFFF);
+    WriteCandidates(buffer.data() + align, kLong, word.data(), m, out.data());
+    scalar::WriteCandidates(buffer.data() + align, kLong, word.data(), m,
+                            plain.data());
+    ASSERT_TRUE(out == plain) << "word " << m;
+  }
+}
+
 }  // namespace
 }  // namespace cribscan
