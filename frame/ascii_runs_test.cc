@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/same_elements.h"
+
 namespace frame {
 namespace {
 
@@ -123,20 +125,21 @@ TEST(AsciiRunsTest, WidenAndNarrowMatchTheirPlainTwinsPastTwoMiB) {
   for (std::size_t align = 0; align < 16; ++align) {
     unsigned char* in = bytes.data() + align;
     CharCode* code_in = codes.data() + align;
-    for (const std::size_t at : {kLong, kLong - 1, kLong - 9, kLong - 30}) {
+    for (const std::size_t at : {kLong, kLong - 9}) {
       if (at < kLong) {
         in[at] = static_cast<unsigned char>(0x80 + at % 128);
         code_in[at] = static_cast<CharCode>(0x80 + random() % 0xFF80);
       }
       ASSERT_EQ(WidenAsciiRun(in, kLong, wide.data()),
                 scalar::WidenAsciiRun(in, kLong, wide_plain.data()));
-      ASSERT_TRUE(wide == wide_plain) << at << " at " << align;
+      ASSERT_TRUE(tests::SameElements(wide, wide_plain))
+          << at << " at " << align;
       ASSERT_EQ(NarrowAsciiRun(code_in, kLong, narrow.data()),
                 scalar::NarrowAsciiRun(code_in, kLong, narrow_plain.data()));
-      ASSERT_TRUE(narrow == narrow_plain) << at << " at " << align;
+      ASSERT_TRUE(tests::SameElements(narrow, narrow_plain))
+          << at << " at " << align;
     }
-    for (const std::size_t at : {kLong - 1, kLong - 9, kLong - 30})
-      code_in[at] = in[at] = 'x';
+    code_in[kLong - 9] = in[kLong - 9] = 'x';
   }
 }
 

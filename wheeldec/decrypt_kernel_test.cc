@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "testing/same_elements.h"
+
 namespace wheeldec {
 namespace {
 
@@ -98,7 +100,8 @@ TEST(DecryptCodesTest, MatchesItsPlainTwinForEveryCodePastTwoMiB) {
       DecryptCodes(codes.data() + align, kLong, shifts.data(), period, key_pos);
       scalar::DecryptCodes(plain.data() + align, kLong, shifts.data(), period,
                            plain_key_pos);
-      ASSERT_TRUE(codes == plain) << period << " at " << align;
+      ASSERT_TRUE(tests::SameElements(codes, plain))
+          << period << " at " << align;
       ASSERT_EQ(key_pos, plain_key_pos) << period << " at " << align;
     }
   }
