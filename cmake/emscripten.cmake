@@ -13,7 +13,10 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# The kernels' SSE2 forms run in WebAssembly's 128-bit vector instructions
+# (SIMD128, in every current browser and Node): with -msse2 emscripten's
+# own SSE2 header maps each intrinsic onto them (frame/cpu.h).
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -msimd128 -msse2")
 # Memory grows up to what a 32-bit address reaches; a failed request is an
 # EOutOfMemory, not an abort. The exit status is the process's.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 \

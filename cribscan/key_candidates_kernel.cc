@@ -1,13 +1,10 @@
 #include "cribscan/key_candidates_kernel.h"
 
-#include "frame/cpu.h"
-
-#if FRAME_HAS_SSE2
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <vector>
+
+#include "frame/cpu.h"
+#include "frame/sse2.h"
 
 namespace cribscan {
 

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "testing/same_elements.h"
+
 namespace cribscan {
 namespace {
 
@@ -36,6 +38,30 @@ TEST(WriteCandidatesTest, MatchesItsPlainTwin) {
       scalar::WriteCandidates(t, length, word.data(), m, plain.data());
       ASSERT_EQ(out, plain) << "word " << m << ", ciphertext " << length;
     }
+  }
+}
+
+// A ciphertext past 2 MiB of bytes of every value, under words of bytes of
+// every value that take each path: two candidates a group (up to eight
+// letters), and whole groups.
+TEST(WriteCandidatesTest, MatchesItsPlainTwinPastTwoMiB) {
+  std::mt19937 random(15);
+  constexpr std::size_t kLong = (std::size_t{2} << 20) + 45;
+  std::vector<std::uint8_t> buffer(kLong + 16), word(17);
+  for (std::uint8_t& byte : buffer)
+    byte = static_cast<std::uint8_t>(random());
+  for (std::uint8_t& byte : word)
+    byte = static_cast<std::uint8_t>(random());
+  std::vector<frame::CharCode> out, plain;
+  for (const std::size_t m : {2u, 9u}) {
+    const std::size_t align = m % 16;
+    const std::size_t codes = m * kLong - m * (m - 1) / 2;
+    out.assign(codes, 0xFFFF);
+    plain.assign(codes, 0xFFFF);
+    WriteCandidates(buffer.data() + align, kLong, word.data(), m, out.data());
+    scalar::WriteCandidates(buffer.data() + align, kLong, word.data(), m,
+                            plain.data());
+    ASSERT_TRUE(tests::SameElements(out, plain)) << "word " << m;
   }
 }
 

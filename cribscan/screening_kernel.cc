@@ -1,15 +1,11 @@
 #include "cribscan/screening_kernel.h"
 
-#include "frame/cpu.h"
-
-#if FRAME_HAS_SSE2
-#include <emmintrin.h>
-#endif
-
 #include <cstdint>
 #include <cstring>
 
 #include "cribscan/screening.h"
+#include "frame/cpu.h"
+#include "frame/sse2.h"
 
 namespace cribscan {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 namespace cribscan {
@@ -26,6 +27,27 @@ TEST(ShortPeriodsTest, MatchesItsPlainTwin) {
     const frame::TextView entry(buffer + align, size);
     ASSERT_EQ(ShortPeriods(entry), scalar::ShortPeriods(entry))
         << "size " << size << " round " << round;
+  }
+}
+
+// Codes alike in their low or high byte only, and the extremes: every
+// entry of up to eight codes from them.
+TEST(ShortPeriodsTest, MatchesItsPlainTwinForCodesAlikeInOneByte) {
+  const frame::CharCode kAlike[] = {u'a', 0x161, 0x6100, 0xFFFF};
+  constexpr std::size_t kCount = std::size(kAlike);
+  frame::CharCode entry[kShortEntry];
+  for (std::size_t size = 0; size <= kShortEntry; ++size) {
+    std::size_t entries = 1;
+    for (std::size_t x = 0; x < size; ++x)
+      entries *= kCount;
+    for (std::size_t n = 0; n < entries; ++n) {
+      std::size_t digits = n;
+      for (std::size_t x = 0; x < size; ++x, digits /= kCount)
+        entry[x] = kAlike[digits % kCount];
+      const frame::TextView view(entry, size);
+      ASSERT_EQ(ShortPeriods(view), scalar::ShortPeriods(view))
+          << "size " << size << " entry " << n;
+    }
   }
 }
 

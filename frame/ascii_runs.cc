@@ -1,12 +1,10 @@
 #include "frame/ascii_runs.h"
 
-#include "frame/cpu.h"
-
-#if FRAME_HAS_SSE2
-#include <emmintrin.h>
-#endif
-
 #include <bit>
+#include <cstdint>
+
+#include "frame/cpu.h"
+#include "frame/sse2.h"
 
 namespace frame {
 
@@ -46,8 +44,11 @@ std::size_t NarrowAsciiRun(const CharCode* codes, std::size_t size,
 
 std::size_t FindAny(const char* bytes, std::size_t size, char a, char b,
                     char c) {
-  const __m128i want_a = _mm_set1_epi8(a), want_b = _mm_set1_epi8(b),
-                want_c = _mm_set1_epi8(c);
+  // As signed bytes, SSE2's own and those of its forms where char is
+  // unsigned.
+  const __m128i want_a = _mm_set1_epi8(static_cast<std::int8_t>(a)),
+                want_b = _mm_set1_epi8(static_cast<std::int8_t>(b)),
+                want_c = _mm_set1_epi8(static_cast<std::int8_t>(c));
   std::size_t i = 0;
   for (; i + 16 <= size; i += 16) {
     const __m128i group =

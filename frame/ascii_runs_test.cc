@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/same_elements.h"
+
 namespace frame {
 namespace {
 
@@ -59,6 +61,85 @@ TEST(AsciiRunsTest, WidenAndNarrowMatchTheirPlainTwins) {
                 scalar::NarrowAsciiRun(code_in, size, narrow_plain.data()));
       ASSERT_EQ(narrow, narrow_plain) << size << " at " << at;
     }
+  }
+}
+
+// Every byte value as the one sought, in texts of every other value, at
+// every length to 70 and every alignment.
+TEST(AsciiRunsTest, FindAnyMatchesItsPlainTwinForEveryByteValue) {
+  std::mt19937 random(5);
+  std::string buffer(70 + 16, 'x');
+  for (unsigned value = 0; value < 256; ++value) {
+    const auto sought = static_cast<char>(value);
+    for (std::size_t align = 0; align < 16; ++align) {
+      for (std::size_t size = 0; size <= 70; ++size) {
+        char* bytes = buffer.data() + align;
+        for (std::size_t i = 0; i < size; ++i)
+          bytes[i] = static_cast<char>(value + 1 + random() % 255);
+        if (size > 0 && random() % 4 != 0)
+          bytes[random() % size] = sought;
+        ASSERT_EQ(FindAny(bytes, size, sought, sought, sought),
+                  scalar::FindAny(bytes, size, sought, sought, sought))
+            << value << ", " << size << " at " << align;
+      }
+    }
+  }
+}
+
+// Runs past 2 MiB, of bytes of every value but those that end them, at
+// every alignment, ended near the end or not at all.
+constexpr std::size_t kLong = (std::size_t{2} << 20) + 45;
+
+TEST(AsciiRunsTest, FindAnyMatchesItsPlainTwinPastTwoMiB) {
+  std::mt19937 random(6);
+  std::string buffer(kLong + 16, '\0');
+  for (char& byte : buffer) {
+    byte = static_cast<char>(random() % 256);
+    if (byte == '\n' || byte == '\r' || byte == '\x1A')
+      byte = 'x';
+  }
+  for (std::size_t align = 0; align < 16; ++align) {
+    char* bytes = buffer.data() + align;
+    for (const std::size_t at : {kLong, kLong - 1, kLong - 17, kLong - 40}) {
+      if (at < kLong)
+        bytes[at] = "\n\r\x1A"[at % 3];
+      ASSERT_EQ(FindAny(bytes, kLong, '\n', '\r', '\x1A'),
+                scalar::FindAny(bytes, kLong, '\n', '\r', '\x1A'))
+          << at << " at " << align;
+    }
+    for (const std::size_t at : {kLong - 1, kLong - 17, kLong - 40})
+      bytes[at] = 'x';
+  }
+}
+
+TEST(AsciiRunsTest, WidenAndNarrowMatchTheirPlainTwinsPastTwoMiB) {
+  std::mt19937 random(7);
+  std::vector<unsigned char> bytes(kLong + 16);
+  std::vector<CharCode> codes(kLong + 16);
+  std::vector<CharCode> wide(kLong), wide_plain(kLong);
+  std::vector<unsigned char> narrow(kLong), narrow_plain(kLong);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<unsigned char>(random() % 128);
+    codes[i] = bytes[i];
+  }
+  for (std::size_t align = 0; align < 16; ++align) {
+    unsigned char* in = bytes.data() + align;
+    CharCode* code_in = codes.data() + align;
+    for (const std::size_t at : {kLong, kLong - 9}) {
+      if (at < kLong) {
+        in[at] = static_cast<unsigned char>(0x80 + at % 128);
+        code_in[at] = static_cast<CharCode>(0x80 + random() % 0xFF80);
+      }
+      ASSERT_EQ(WidenAsciiRun(in, kLong, wide.data()),
+                scalar::WidenAsciiRun(in, kLong, wide_plain.data()));
+      ASSERT_TRUE(tests::SameElements(wide, wide_plain))
+          << at << " at " << align;
+      ASSERT_EQ(NarrowAsciiRun(code_in, kLong, narrow.data()),
+                scalar::NarrowAsciiRun(code_in, kLong, narrow_plain.data()));
+      ASSERT_TRUE(tests::SameElements(narrow, narrow_plain))
+          << at << " at " << align;
+    }
+    code_in[kLong - 9] = in[kLong - 9] = 'x';
   }
 }
 

@@ -1,14 +1,11 @@
 #include "frame/line_copy.h"
 
-#include "frame/cpu.h"
-
-#if FRAME_HAS_SSE2
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
+
+#include "frame/cpu.h"
+#include "frame/sse2.h"
 
 namespace frame {
 

@@ -1,12 +1,9 @@
 #include "wheeldec/decrypt_kernel.h"
 
-#include "frame/cpu.h"
-
-#if FRAME_HAS_SSE2
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
+
+#include "frame/cpu.h"
+#include "frame/sse2.h"
 
 namespace wheeldec {
 namespace {

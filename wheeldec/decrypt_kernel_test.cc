@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "testing/same_elements.h"
+
 namespace wheeldec {
 namespace {
 
@@ -70,6 +72,38 @@ TEST(DecryptCodesTest, MatchesItsPlainTwinForEveryPatternOfPassingCodes) {
     scalar::DecryptCodes(plain_text, 16, shifts.data(), period, plain_key_pos);
     ASSERT_TRUE(std::equal(text, text + 16, plain_text)) << passing;
     ASSERT_EQ(key_pos, plain_key_pos) << passing;
+  }
+}
+
+// Every code value, 0 to 0xFFFF, among blanks and line breaks, in texts
+// past 2 MiB, from every alignment and a few key periods and positions.
+TEST(DecryptCodesTest, MatchesItsPlainTwinForEveryCodePastTwoMiB) {
+  std::mt19937 random(10);
+  constexpr std::size_t kLong = (std::size_t{1} << 20) + 45;  // 2 MiB + 90
+  std::vector<frame::CharCode> text(kLong + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = random() % 4 == 0 ? u" \r\n"[random() % 3]
+                                : static_cast<frame::CharCode>(i);
+  }
+  std::vector<frame::CharCode> codes(text.size()), plain(text.size());
+  for (const std::size_t period : {16u, 23u, 61u}) {
+    std::vector<std::uint8_t> shifts(period + 16);
+    for (std::size_t j = 0; j < period; ++j)
+      shifts[j] = static_cast<std::uint8_t>(random() % 26);
+    for (std::size_t j = period; j < shifts.size(); ++j)
+      shifts[j] = shifts[j - period];
+    for (std::size_t align = 0; align < 8; ++align) {
+      codes = text;
+      plain = text;
+      const std::size_t start = random() % period;
+      std::size_t key_pos = start, plain_key_pos = start;
+      DecryptCodes(codes.data() + align, kLong, shifts.data(), period, key_pos);
+      scalar::DecryptCodes(plain.data() + align, kLong, shifts.data(), period,
+                           plain_key_pos);
+      ASSERT_TRUE(tests::SameElements(codes, plain))
+          << period << " at " << align;
+      ASSERT_EQ(key_pos, plain_key_pos) << period << " at " << align;
+    }
   }
 }
 
