@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <vector>
 
+#include "testing/long_runs.h"
 #include "testing/same_elements.h"
 
 namespace cribscan {
@@ -41,27 +43,36 @@ TEST(WriteCandidatesTest, MatchesItsPlainTwin) {
   }
 }
 
-// A ciphertext past 2 MiB of bytes of every value, under words of bytes of
+// A ciphertext of 2 MiB and a little past, of bytes of every value, each
+// in a block of its own (testing/long_runs.h), under words of bytes of
 // every value that take each path: two candidates a group (up to eight
-// letters), and whole groups.
+// letters), and whole groups, whose output is nine times the text and is
+// tried at the first and the last place only.
 TEST(WriteCandidatesTest, MatchesItsPlainTwinPastTwoMiB) {
   std::mt19937 random(15);
-  constexpr std::size_t kLong = (std::size_t{2} << 20) + 45;
-  std::vector<std::uint8_t> buffer(kLong + 16), word(17);
-  for (std::uint8_t& byte : buffer)
+  constexpr std::size_t kTwoMiB = std::size_t{2} << 20;
+  std::vector<std::uint8_t> source(kTwoMiB + 64), word(17);
+  for (std::uint8_t& byte : source)
     byte = static_cast<std::uint8_t>(random());
   for (std::uint8_t& byte : word)
     byte = static_cast<std::uint8_t>(random());
+  const std::vector<tests::LongRun> runs = tests::LongRuns(kTwoMiB, 16);
   std::vector<frame::CharCode> out, plain;
   for (const std::size_t m : {2u, 9u}) {
-    const std::size_t align = m % 16;
-    const std::size_t codes = m * kLong - m * (m - 1) / 2;
-    out.assign(codes, 0xFFFF);
-    plain.assign(codes, 0xFFFF);
-    WriteCandidates(buffer.data() + align, kLong, word.data(), m, out.data());
-    scalar::WriteCandidates(buffer.data() + align, kLong, word.data(), m,
-                            plain.data());
-    ASSERT_TRUE(tests::SameElements(out, plain)) << "word " << m;
+    for (std::size_t k = 0; k < runs.size();
+         k += m == 2 ? 1 : runs.size() - 1) {
+      const auto [size, align] = runs[k];
+      const std::vector<std::uint8_t> block =
+          tests::BlockOf(source, align + size);
+      const std::size_t codes = m * size - m * (m - 1) / 2;
+      out.assign(codes, 0xFFFF);
+      plain.assign(codes, 0xFFFF);
+      WriteCandidates(block.data() + align, size, word.data(), m, out.data());
+      scalar::WriteCandidates(block.data() + align, size, word.data(), m,
+                              plain.data());
+      ASSERT_TRUE(tests::SameElements(out, plain))
+          << size << ", word " << m << " at " << align;
+    }
   }
 }
 

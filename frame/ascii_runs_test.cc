@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "testing/long_runs.h"
 #include "testing/same_elements.h"
 
 namespace frame {
@@ -86,60 +88,59 @@ TEST(AsciiRunsTest, FindAnyMatchesItsPlainTwinForEveryByteValue) {
   }
 }
 
-// Runs past 2 MiB, of bytes of every value but those that end them, at
-// every alignment, ended near the end or not at all.
-constexpr std::size_t kLong = (std::size_t{2} << 20) + 45;
+// Runs of 2 MiB and a little past, of bytes of every value but those that
+// end them, ended near the end or not at all, each in a block of its own
+// (testing/long_runs.h).
+constexpr std::size_t kTwoMiB = std::size_t{2} << 20;
 
 TEST(AsciiRunsTest, FindAnyMatchesItsPlainTwinPastTwoMiB) {
   std::mt19937 random(6);
-  std::string buffer(kLong + 16, '\0');
-  for (char& byte : buffer) {
+  std::vector<char> source(kTwoMiB + 64);
+  for (char& byte : source) {
     byte = static_cast<char>(random() % 256);
     if (byte == '\n' || byte == '\r' || byte == '\x1A')
       byte = 'x';
   }
-  for (std::size_t align = 0; align < 16; ++align) {
-    char* bytes = buffer.data() + align;
-    for (const std::size_t at : {kLong, kLong - 1, kLong - 17, kLong - 40}) {
-      if (at < kLong)
+  for (const auto [size, align] : tests::LongRuns(kTwoMiB, 16)) {
+    std::vector<char> block = tests::BlockOf(source, align + size);
+    char* bytes = block.data() + align;
+    for (const std::size_t at : {size, size - 1, size - 17, size - 40}) {
+      if (at < size)
         bytes[at] = "\n\r\x1A"[at % 3];
-      ASSERT_EQ(FindAny(bytes, kLong, '\n', '\r', '\x1A'),
-                scalar::FindAny(bytes, kLong, '\n', '\r', '\x1A'))
-          << at << " at " << align;
+      ASSERT_EQ(FindAny(bytes, size, '\n', '\r', '\x1A'),
+                scalar::FindAny(bytes, size, '\n', '\r', '\x1A'))
+          << size << ": " << at << " at " << align;
     }
-    for (const std::size_t at : {kLong - 1, kLong - 17, kLong - 40})
-      bytes[at] = 'x';
   }
 }
 
 TEST(AsciiRunsTest, WidenAndNarrowMatchTheirPlainTwinsPastTwoMiB) {
   std::mt19937 random(7);
-  std::vector<unsigned char> bytes(kLong + 16);
-  std::vector<CharCode> codes(kLong + 16);
-  std::vector<CharCode> wide(kLong), wide_plain(kLong);
-  std::vector<unsigned char> narrow(kLong), narrow_plain(kLong);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<unsigned char>(random() % 128);
-    codes[i] = bytes[i];
-  }
-  for (std::size_t align = 0; align < 16; ++align) {
+  std::vector<unsigned char> source(kTwoMiB + 64);
+  for (unsigned char& byte : source)
+    byte = static_cast<unsigned char>(random() % 128);
+  const std::vector<CharCode> code_source(source.begin(), source.end());
+  std::vector<CharCode> wide(source.size()), wide_plain(source.size());
+  std::vector<unsigned char> narrow(source.size()), narrow_plain(source.size());
+  for (const auto [size, align] : tests::LongRuns(kTwoMiB, 16)) {
+    std::vector<unsigned char> bytes = tests::BlockOf(source, align + size);
+    std::vector<CharCode> codes = tests::BlockOf(code_source, align + size);
     unsigned char* in = bytes.data() + align;
     CharCode* code_in = codes.data() + align;
-    for (const std::size_t at : {kLong, kLong - 9}) {
-      if (at < kLong) {
+    for (const std::size_t at : {size, size - 9}) {
+      if (at < size) {
         in[at] = static_cast<unsigned char>(0x80 + at % 128);
         code_in[at] = static_cast<CharCode>(0x80 + random() % 0xFF80);
       }
-      ASSERT_EQ(WidenAsciiRun(in, kLong, wide.data()),
-                scalar::WidenAsciiRun(in, kLong, wide_plain.data()));
+      ASSERT_EQ(WidenAsciiRun(in, size, wide.data()),
+                scalar::WidenAsciiRun(in, size, wide_plain.data()));
       ASSERT_TRUE(tests::SameElements(wide, wide_plain))
-          << at << " at " << align;
-      ASSERT_EQ(NarrowAsciiRun(code_in, kLong, narrow.data()),
-                scalar::NarrowAsciiRun(code_in, kLong, narrow_plain.data()));
+          << size << ": " << at << " at " << align;
+      ASSERT_EQ(NarrowAsciiRun(code_in, size, narrow.data()),
+                scalar::NarrowAsciiRun(code_in, size, narrow_plain.data()));
       ASSERT_TRUE(tests::SameElements(narrow, narrow_plain))
-          << at << " at " << align;
+          << size << ": " << at << " at " << align;
     }
-    code_in[kLong - 9] = in[kLong - 9] = 'x';
   }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "testing/long_runs.h"
 
 namespace frame {
 namespace {
@@ -35,35 +39,34 @@ TEST(CopyLinesTest, MatchesItsPlainTwin) {
   }
 }
 
-// Lines of bytes of every value, past 2 MiB in all, from every alignment:
-// lines of a few hundred bytes, with an empty line near the end or none.
+// Lines of bytes of every value, 2 MiB and a little past in all: lines of
+// a few hundred bytes, with an empty line near the end or none, each
+// input in a block of its own (testing/long_runs.h) that ends 16 bytes
+// past it, as far as CopyLines may read.
 TEST(CopyLinesTest, MatchesItsPlainTwinPastTwoMiB) {
   std::mt19937 random(7);
-  constexpr std::size_t kLong = (std::size_t{2} << 20) + 45;
-  std::string buffer(kLong + 32, 'x');
-  std::string out(2 * kLong + 16, '\0'), plain_out(2 * kLong + 16, '\0');
-  for (std::size_t i = 0; i < buffer.size(); ++i) {
-    buffer[i] = static_cast<char>(random() % 256);
-    if (buffer[i] == '\n' && (i == 0 || buffer[i - 1] == '\n'))
-      buffer[i] = 'x';
+  constexpr std::size_t kTwoMiB = std::size_t{2} << 20;
+  std::vector<char> source(kTwoMiB + 96, 'x');
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    source[i] = static_cast<char>(random() % 256);
+    if (source[i] == '\n' && (i == 0 || source[i - 1] == '\n'))
+      source[i] = 'x';
   }
-  for (std::size_t align = 0; align < 16; ++align) {
-    char* bytes = buffer.data() + align;
-    const bool empty_line = align % 2 == 1;
-    const char kept[2] = {bytes[kLong - 21], bytes[kLong - 20]};
+  std::string out(2 * source.size(), '\0'), plain_out(2 * source.size(), '\0');
+  bool empty_line = false;
+  for (const auto [size, align] : tests::LongRuns(kTwoMiB, 16)) {
+    std::vector<char> block = tests::BlockOf(source, align + size + 16);
+    char* bytes = block.data() + align;
+    empty_line = !empty_line;
     if (empty_line)
-      bytes[kLong - 21] = bytes[kLong - 20] = '\n';
-    const CopiedLines copied = CopyLines(bytes, kLong, out.data());
-    const CopiedLines plain = scalar::CopyLines(bytes, kLong, plain_out.data());
-    ASSERT_EQ(copied.taken, plain.taken) << align;
-    ASSERT_EQ(copied.written, plain.written) << align;
-    ASSERT_EQ(copied.empty_line, plain.empty_line) << align;
+      bytes[size - 21] = bytes[size - 20] = '\n';
+    const CopiedLines copied = CopyLines(bytes, size, out.data());
+    const CopiedLines plain = scalar::CopyLines(bytes, size, plain_out.data());
+    ASSERT_EQ(copied.taken, plain.taken) << size << " at " << align;
+    ASSERT_EQ(copied.written, plain.written) << size << " at " << align;
+    ASSERT_EQ(copied.empty_line, plain.empty_line) << size << " at " << align;
     ASSERT_EQ(out.compare(0, copied.written, plain_out, 0, plain.written), 0)
-        << align;
-    if (empty_line) {
-      bytes[kLong - 21] = kept[0];
-      bytes[kLong - 20] = kept[1];
-    }
+        << size << " at " << align;
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <random>
 #include <vector>
 
+#include "testing/long_runs.h"
 #include "testing/same_elements.h"
 
 namespace wheeldec {
@@ -75,34 +77,35 @@ TEST(DecryptCodesTest, MatchesItsPlainTwinForEveryPatternOfPassingCodes) {
   }
 }
 
-// Every code value, 0 to 0xFFFF, among blanks and line breaks, in texts
-// past 2 MiB, from every alignment and a few key periods and positions.
+// Every code, with blanks and line breaks among them, 2 MiB of codes and
+// a little past, from a few key periods and positions, each text in a
+// block of its own (testing/long_runs.h).
 TEST(DecryptCodesTest, MatchesItsPlainTwinForEveryCodePastTwoMiB) {
   std::mt19937 random(10);
-  constexpr std::size_t kLong = (std::size_t{1} << 20) + 45;  // 2 MiB + 90
-  std::vector<frame::CharCode> text(kLong + 8);
+  constexpr std::size_t kTwoMiB = std::size_t{1} << 20;  // of codes
+  std::vector<frame::CharCode> text(kTwoMiB + 64);
   for (std::size_t i = 0; i < text.size(); ++i) {
     text[i] = random() % 4 == 0 ? u" \r\n"[random() % 3]
                                 : static_cast<frame::CharCode>(i);
   }
-  std::vector<frame::CharCode> codes(text.size()), plain(text.size());
   for (const std::size_t period : {16u, 23u, 61u}) {
     std::vector<std::uint8_t> shifts(period + 16);
     for (std::size_t j = 0; j < period; ++j)
       shifts[j] = static_cast<std::uint8_t>(random() % 26);
     for (std::size_t j = period; j < shifts.size(); ++j)
       shifts[j] = shifts[j - period];
-    for (std::size_t align = 0; align < 8; ++align) {
-      codes = text;
-      plain = text;
+    for (const auto [size, align] : tests::LongRuns(kTwoMiB, 8)) {
+      std::vector<frame::CharCode> codes = tests::BlockOf(text, align + size);
+      std::vector<frame::CharCode> plain = codes;
       const std::size_t start = random() % period;
       std::size_t key_pos = start, plain_key_pos = start;
-      DecryptCodes(codes.data() + align, kLong, shifts.data(), period, key_pos);
-      scalar::DecryptCodes(plain.data() + align, kLong, shifts.data(), period,
+      DecryptCodes(codes.data() + align, size, shifts.data(), period, key_pos);
+      scalar::DecryptCodes(plain.data() + align, size, shifts.data(), period,
                            plain_key_pos);
       ASSERT_TRUE(tests::SameElements(codes, plain))
-          << period << " at " << align;
-      ASSERT_EQ(key_pos, plain_key_pos) << period << " at " << align;
+          << size << ", " << period << " at " << align;
+      ASSERT_EQ(key_pos, plain_key_pos)
+          << size << ", " << period << " at " << align;
     }
   }
 }
