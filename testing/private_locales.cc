@@ -1,13 +1,13 @@
 #include "testing/private_locales.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-
-#include "frame/code_page_converter.h"
+#include <utility>
 
 namespace tests {
 
@@ -51,11 +51,22 @@ bool LocalesRequired() {
 }
 
 bool CodesetMissing(const std::string& codeset) {
-  // Asked of the converter the programs use, once per codeset and process.
+  // Opened both ways, as the programs' converter (code_page_converter.cc)
+  // opens them; once per codeset and process.
   static std::map<std::string, bool> missing;
   auto [at, fresh] = missing.try_emplace(codeset, false);
-  if (fresh)
-    at->second = frame::MakeConverterCodePage(codeset.c_str()) == nullptr;
+  if (fresh) {
+    for (const auto& [to, from] : {std::pair{"UTF-32LE", codeset.c_str()},
+                                   std::pair{codeset.c_str(), "UTF-32LE"}}) {
+      const iconv_t converter = iconv_open(to, from);
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure value
+      if (converter == reinterpret_cast<iconv_t>(-1)) {
+        at->second = true;
+      } else {
+        iconv_close(converter);
+      }
+    }
+  }
   return at->second && !LocalesRequired();
 }
 
