@@ -195,15 +195,21 @@ async function textBoxCase(page, given, out) {
   const ended = await status(page, '#input-status');
   check('1 MB through the text box: status', ended.split(',')[0],
         'cribscan ended with status ' + want.status);
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.click('#download')]);
-  const saved = path.join(out, 'cribscan-1mb-output.txt');
-  await download.saveAs(saved);
-  const got = fs.readFileSync(saved);
+  const got = await downloaded(page, out);
   check('1 MB through the text box: ' + want.stdout.length + ' bytes of output',
         got.equals(want.stdout), true);
   await page.screenshot({path: path.join(out, 'cribscan-1mb-text-box.png'), fullPage: true});
+}
+
+// The bytes of the output's download.
+async function downloaded(page, out) {
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.click('#download')]);
+  const saved = path.join(out, 'download.tmp');
+  await download.saveAs(saved);
+  const got = fs.readFileSync(saved);
   fs.unlinkSync(saved);
+  return got;
 }
 
 // A key line larger than the memory can hold, streamed in as a file is:
@@ -229,7 +235,8 @@ async function memoryCase(page, given, out) {
   check('a line beyond the memory: status', ended, 'shiftenc ended with status 0');
   const want = linux(given, 'shiftenc', Buffer.alloc(0)).stdout.toString('utf8')
       .split('\r\n').slice(0, 2).join('\r\n') + '\r\nEOutOfMemory: Out of memory\r\n';
-  check('a line beyond the memory: output', await page.textContent('#output'), want);
+  check('a line beyond the memory: output', (await downloaded(page, out)).toString('latin1'),
+        want);
   await page.screenshot({path: path.join(out, 'shiftenc-out-of-memory.png'), fullPage: true});
   // The tab still answers, and a new run works.
   const again = await typeDialogue(page, 'shiftenc',

@@ -1,0 +1,67 @@
+// What a Linux terminal's line discipline does for a program that reads
+// lines (canonical mode, as `stty sane` sets it), over an xterm.js
+// terminal: it echoes what is typed, control codes as ^X (ESC as ^[, as
+// ECHOCTL shows them), lets Backspace take back a character, and hands a
+// line over at Enter. Only these keys act: Enter (CR or LF), Backspace
+// (DEL), Ctrl-D, and Ctrl-C, which asks `onInterrupt` to end the run.
+// Every other code, ESC, Ctrl-A, BEL and the rest, typed or pasted, goes
+// into the line as it is. Ctrl-D at the start of a line is the end of
+// input, for good: every later read gets it too, as from a pipe, so that a
+// dialogue ends; within a line it hands over what stands so far.
+'use strict';
+
+class LineDiscipline {
+  // `hand(bytes)` takes each line, an empty one the end of input.
+  constructor(term, hand, onInterrupt) {
+    this.term = term;
+    this.handBytes = hand;
+    this.onInterrupt = onInterrupt;
+    this.line = [];
+    this.ended = false;
+    this.encoder = new TextEncoder();
+  }
+
+  static isControl(c) {
+    const code = c.codePointAt(0);
+    return code < 0x20 || code === 0x7f;
+  }
+
+  // How a code is echoed: a control code other than the tab as ^X.
+  static echoOf(c) {
+    if (c === '\t' || !LineDiscipline.isControl(c)) return c;
+    return '^' + String.fromCharCode(c.charCodeAt(0) ^ 0x40);
+  }
+
+  type(data) {
+    for (const c of data) {
+      if (this.ended) return;
+      if (c === '\r' || c === '\n') {
+        this.term.write('\r\n');
+        this.line.push('\n');
+        this.hand();
+      } else if (c === '\x04') {
+        this.ended = this.line.length === 0;
+        this.hand();
+      } else if (c === '\x03') {
+        this.term.write('^C\r\n');
+        this.ended = true;
+        this.onInterrupt();
+      } else if (c === '\x7f') {
+        const last = this.line.pop();
+        if (last !== undefined) {
+          const width = LineDiscipline.echoOf(last).length;
+          this.term.write('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
+        }
+      } else {
+        this.line.push(c);
+        this.term.write(LineDiscipline.echoOf(c));
+      }
+    }
+  }
+
+  hand() {
+    const text = this.line.join('');
+    this.line = [];
+    this.handBytes(this.encoder.encode(text));
+  }
+}
