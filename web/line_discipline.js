@@ -32,36 +32,43 @@ class LineDiscipline {
     return '^' + String.fromCharCode(c.charCodeAt(0) ^ 0x40);
   }
 
+  // The echo of all of `data` goes to the terminal in one write, before
+  // each line is handed over.
   type(data) {
+    let echo = '';
+    const hand = () => {
+      this.term.write(echo);
+      echo = '';
+      const text = this.line.join('');
+      this.line = [];
+      this.handBytes(this.encoder.encode(text));
+    };
     for (const c of data) {
-      if (this.ended) return;
+      if (this.ended) break;
       if (c === '\r' || c === '\n') {
-        this.term.write('\r\n');
+        echo += '\r\n';
         this.line.push('\n');
-        this.hand();
+        hand();
       } else if (c === '\x04') {
         this.ended = this.line.length === 0;
-        this.hand();
+        hand();
       } else if (c === '\x03') {
-        this.term.write('^C\r\n');
+        echo += '^C\r\n';
         this.ended = true;
+        this.term.write(echo);
+        echo = '';
         this.onInterrupt();
       } else if (c === '\x7f') {
         const last = this.line.pop();
         if (last !== undefined) {
           const width = LineDiscipline.echoOf(last).length;
-          this.term.write('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
+          echo += '\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width);
         }
       } else {
         this.line.push(c);
-        this.term.write(LineDiscipline.echoOf(c));
+        echo += LineDiscipline.echoOf(c);
       }
     }
-  }
-
-  hand() {
-    const text = this.line.join('');
-    this.line = [];
-    this.handBytes(this.encoder.encode(text));
+    if (echo) this.term.write(echo);
   }
 }

@@ -69,10 +69,9 @@ class OutputView {
       }
     } else {
       // The tail starts where a line of the output may be half-way.
-      const tailText = this.decoder.decode(tail).replace(/^[^\n]*\n?/, '')
-          .replace(/\r?\n$/, '');
+      const rest = this.decoder.decode(tail).replace(/^[^\n]*\n?/, '');
       lines = visibleLines(this.decoder.decode(head), kViewLines, false).concat(
-          [gap], tailText ? visibleLines(tailText, kViewLines, true) : []);
+          [gap], rest ? visibleLines(rest.replace(/\r?\n$/, ''), kViewLines, true) : []);
     }
     this.element.textContent = lines.join('\n');
   }

@@ -37,6 +37,7 @@ const state = {
   output: {parts: [], size: 0, name: ''},
   // Set by the tests: each terminal run's bytes, as the program wrote them.
   recordTerminal: false,
+  chosen: null,
   terminalBytes: [],
 };
 const view = new OutputView(elements.output);
@@ -90,6 +91,8 @@ function stopRun(why) {
   if (state.run) state.run.end(state.run.name + ' stopped: ' + why);
 }
 
+const kTerminalPiece = 16 << 10;
+
 // Standard output is a terminal here: each line shows as it is written,
 // and the program waits while the terminal has more than a window of its
 // output still to draw.
@@ -110,7 +113,10 @@ function runInTerminal(name) {
       if (!message.terminal) return;
       const bytes = message.terminal;
       if (state.recordTerminal) state.terminalBytes.push(bytes);
-      term.write(bytes, () => {
+      // In pieces, between which the terminal may give the page its turn.
+      for (let at = 0; at < bytes.length; at += kTerminalPiece)
+        term.write(bytes.subarray(at, at + kTerminalPiece));
+      term.write('', () => {
         if (state.run && state.run.worker === worker) worker.postMessage({drawn: bytes.length});
       });
     },
@@ -210,12 +216,23 @@ async function copyOutput() {
 }
 
 elements.run.addEventListener('click', () => runInTerminal(elements.program.value));
+// A chosen file's size is taken when it is chosen: one that has gone by
+// the time it is read then fails as one that has changed does.
+elements.file.addEventListener('change', () => {
+  const file = elements.file.files[0];
+  state.chosen = file ? {file, size: file.size} : null;
+});
 elements['run-input'].addEventListener('click', () => {
   const file = elements.file.files[0];
   // A text box's text has LF for each of its line breaks; a file keeps
   // every byte.
-  const blob = file || new Blob([elements.input.value]);
-  runOnInput(elements.program.value, {kind: 'blob', blob});
+  if (file) {
+    const size = state.chosen && state.chosen.file === file ? state.chosen.size : file.size;
+    runOnInput(elements.program.value, {kind: 'blob', blob: file, size});
+  } else {
+    const blob = new Blob([elements.input.value]);
+    runOnInput(elements.program.value, {kind: 'blob', blob, size: blob.size});
+  }
 });
 elements.stop.addEventListener('click', () => stopRun('the Stop button ended the run'));
 elements.copy.addEventListener('click', () => {
@@ -227,6 +244,6 @@ elements.copy.addEventListener('click', () => {
 // For the page's tests, and for what drives a run in the terminal.
 window.ciphersPage = {
   term, state, runInTerminal, typeIntoTerminal, stopRun,
-  runOnBlob: (name, blob) => runOnInput(name, {kind: 'blob', blob}),
+  runOnBlob: (name, blob) => runOnInput(name, {kind: 'blob', blob, size: blob.size}),
   runOnStream: (name, stream) => runOnInput(name, {kind: 'stream', stream}),
 };

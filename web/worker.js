@@ -4,7 +4,7 @@
 // sends {run: input}, over one of three consoles (frame/host_web.js says
 // what a console answers):
 //
-// - {kind: 'blob', blob}: a file or a text, read here synchronously with
+// - {kind: 'blob', blob, size}: a file or a text, read here synchronously with
 //   FileReaderSync a slice at a time; the output is gathered into Blob
 //   parts, which go to the page as {part}, beside a bounded head and tail
 //   for its view;
@@ -103,7 +103,9 @@ function ciphersWorker(scope, factory) {
     };
   }
 
-  function blobConsole(blob) {
+  // `chosenSize` is the file's size when it was chosen: a file that has gone
+  // since then may answer a size of 0.
+  function blobConsole(blob, chosenSize) {
     const reader = new FileReaderSync();
     let slice = new Uint8Array(0);
     let read = 0;
@@ -113,7 +115,7 @@ function ciphersWorker(scope, factory) {
       const time = Date.now();
       if (!now && time - reported < kReportMs) return;
       reported = time;
-      post({progress: {read: read - slice.length, total: blob.size,
+      post({progress: {read: read - slice.length, total: chosenSize,
                        written: output.written()},
             view: output.view()});
     }
@@ -124,12 +126,17 @@ function ciphersWorker(scope, factory) {
       outputIsOpen: () => true,
       outputIsTerminal: () => false,
       read(size) {
-        if (!slice.length && read < blob.size) {
-          const end = Math.min(blob.size, read + kSliceBytes);
+        if (!slice.length && read < chosenSize) {
+          const end = Math.min(chosenSize, read + kSliceBytes);
           try {
             slice = new Uint8Array(reader.readAsArrayBuffer(blob.slice(read, end)));
           } catch (error) {
             throw readFailure(error);
+          }
+          // A file that has gone, or shrunk, since it was chosen reads short.
+          if (slice.length !== end - read) {
+            slice = new Uint8Array(0);
+            throw readFailure('NotReadableError');
           }
           read = end;
         }
@@ -276,7 +283,7 @@ function ciphersWorker(scope, factory) {
     }
     const input = message.run;
     binding = input.kind === 'terminal' ? terminalConsole()
-        : input.kind === 'stream' ? streamConsole(input.stream) : blobConsole(input.blob);
+        : input.kind === 'stream' ? streamConsole(input.stream) : blobConsole(input.blob, input.size);
     factory({
       ciphersConsole: binding,
       onExit: (status) => ended({exit: status}),
