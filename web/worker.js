@@ -25,8 +25,10 @@
 function ciphersWorker(scope, factory) {
   // Bytes written to the terminal and not yet drawn, before a write waits.
   const kUndrawnMost = 1 << 20;
-  // The slice of a file read at once, and the output gathered into a part.
-  const kSliceBytes = 1 << 20;
+  // The slice of a file read at once (each read has a fixed cost: 4 MiB
+  // slices read a file in about half the time of 1 MiB ones), and the
+  // output gathered into a part.
+  const kSliceBytes = 4 << 20;
   const kPartBytes = 4 << 20;
   // How much of the start and of the end of the output the view gets.
   const kViewBytes = 64 << 10;
