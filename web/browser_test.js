@@ -336,9 +336,10 @@ async function flowControlCase(page, given, out) {
   await page.click('#run');
   await waitForScreenLine(page, 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:');
   await longestTask(page);
-  await page.evaluate((line) => window.ciphersPage.term.paste(line), word.toString('latin1') + '\r');
+  const paste = (line) => window.ciphersPage.term.paste(line);
+  await page.evaluate(paste, word.toString('latin1') + '\r');
   await waitForScreenLine(page, 'Zadejte zasifrovany text:');
-  await page.evaluate((line) => window.ciphersPage.term.paste(line), text.toString('latin1') + '\r');
+  await page.evaluate(paste, text.toString('latin1') + '\r');
   const ended = await status(page, '#status');
   console.log('a ' + want.stdout.length + '-byte report through the terminal took ' +
               (Date.now() - start) / 1000 + ' s, longest task ' + await longestTask(page) + ' ms');
@@ -384,15 +385,16 @@ async function fileCases(page, given, out) {
   await page.click('#run-input');
   await page.waitForFunction(() => {
     const progress = document.getElementById('progress');
-    return !progress.hidden && progress.value > 0 && /MiB written/.test(
-        document.getElementById('input-status').textContent) &&
-        !/ 0\.0 MiB written/.test(document.getElementById('input-status').textContent);
+    const said = document.getElementById('input-status').textContent;
+    return !document.getElementById('progress-line').hidden && progress.value > 0 &&
+        /MiB written/.test(said) && !/ 0\.0 MiB written/.test(said);
   }, null, {timeout: 60000});
   check('a long run: Stop is enabled', await page.isEnabled('#stop'), true);
   await page.screenshot({path: path.join(out, 'state-running.png'), fullPage: true});
   await page.click('#stop');
   const stopped = await status(page, '#input-status');
-  check('Stop ends the run', stopped.split(',')[0], 'cribscan stopped: the Stop button ended the run');
+  check('Stop ends the run', stopped.split(',')[0],
+        'cribscan stopped: the Stop button ended the run');
   check('after Stop, the Run buttons answer', await page.isEnabled('#run-input'), true);
   await page.screenshot({path: path.join(out, 'state-stopped.png'), fullPage: true});
   fs.unlinkSync(long);

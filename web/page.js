@@ -24,7 +24,8 @@ function startWorker(name) {
 
 const elements = {};
 for (const id of ['program', 'run', 'run-input', 'stop', 'status', 'input-status', 'input',
-                  'file', 'progress', 'output', 'copy', 'download', 'terminal']) {
+                  'file', 'progress', 'progress-line', 'output', 'copy', 'download',
+                  'terminal']) {
   elements[id] = document.getElementById(id);
 }
 
@@ -157,17 +158,27 @@ function runOnInput(name, input) {
   let last = {head: new Uint8Array(0), tail: new Uint8Array(0), written: 0};
   let shownAt = 0;
   const progress = elements.progress;
-  progress.hidden = false;
+  elements['progress-line'].hidden = false;
   progress.removeAttribute('value');
   elements['input-status'].textContent = name + ' is running';
+  // The worker reports as it reads and writes; a program may also work a
+  // while between the two, so the time goes on showing.
+  const started = Date.now();
+  let said = '';
+  function sayRunning() {
+    const seconds = Math.floor((Date.now() - started) / 1000);
+    elements['input-status'].textContent = name + ' is running' + said + ', ' + seconds + ' s';
+  }
+  const clock = setInterval(sayRunning, 250);
   function showProgress(message) {
     const {read, total, written} = message.progress;
     if (total) {
       progress.max = total;
       progress.value = read;
     }
-    elements['input-status'].textContent = name + ' is running: ' + mebibytes(read) +
-        (total ? ' of ' + mebibytes(total) : '') + ' read, ' + mebibytes(written) + ' written';
+    said = ': ' + mebibytes(read) + (total ? ' of ' + mebibytes(total) : '') + ' read, ' +
+        mebibytes(written) + ' written';
+    sayRunning();
     last = message.view;
     const now = Date.now();
     if (now - shownAt >= 250) {
@@ -187,7 +198,8 @@ function runOnInput(name, input) {
     },
     settle: () => Promise.resolve(),
     async end(ended) {
-      progress.hidden = true;
+      clearInterval(clock);
+      elements['progress-line'].hidden = true;
       const size = parts.reduce((sum, part) => sum + part.size, 0);
       state.output = {parts, size, name};
       view.show(last.head, last.tail, size);

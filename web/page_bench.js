@@ -145,8 +145,19 @@ async function fileCase(given, origin, name, size, folder) {
     await page.goto(origin + '/');
     await page.waitForFunction(() => window.ciphersPage !== undefined);
     await page.waitForTimeout(500);
-    // The page's own loading is not a run's.
-    await page.evaluate(() => { window.ciphersLongest = 0; });
+    // The page's own loading is not a run's. The longest wait between
+    // two changes of the status line while the run goes on.
+    await page.evaluate(() => {
+      window.ciphersLongest = 0;
+      window.ciphersStatusGap = 0;
+      const line = document.getElementById('input-status');
+      let last = 0;
+      new MutationObserver(() => {
+        const now = performance.now();
+        if (last) window.ciphersStatusGap = Math.max(window.ciphersStatusGap, now - last);
+        last = /is running/.test(line.textContent) ? now : 0;
+      }).observe(line, {childList: true, characterData: true, subtree: true});
+    });
     const before = residentByKind(pid);
     await page.selectOption('#program', name);
     const peak = {renderer: 0, browser: 0};
@@ -173,8 +184,9 @@ async function fileCase(given, origin, name, size, folder) {
     const metrics = (await cdp.send('Performance.getMetrics')).metrics;
     const heap = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
     const longest = await page.evaluate(() => window.ciphersLongest);
+    const gap = await page.evaluate(() => window.ciphersStatusGap);
     const status = await page.textContent('#input-status');
-    return {name, size, seconds, answering, longest,
+    return {name, size, seconds, answering, longest, gap,
             renderer: (peak.renderer - before.renderer) / 1024,
             browser: (peak.browser - before.browser) / 1024,
             heap: heap / 1048576, status: status.slice(0, 80)};
@@ -231,12 +243,13 @@ async function main() {
   const cases = [['shiftenc', 16], ['wheeldec', 16], ['cribscan', 16],
                  ['shiftenc', 64], ['wheeldec', 64]];
   try {
-    console.log('program  MiB  download_s  answering_s  longest_task_ms  renderer_MiB  ' +
-                'browser_MiB  js_heap_MiB  status');
+    console.log('program  MiB  download_s  answering_s  longest_task_ms  status_gap_ms  ' +
+                'renderer_MiB  browser_MiB  js_heap_MiB  status');
     for (const [name, mib] of cases) {
       if (given.only && given.only !== name) continue;
       const r = await fileCase(given, origin, name, mib << 20, folder);
       console.log([r.name, mib, r.seconds.toFixed(2), r.answering.toFixed(2), r.longest.toFixed(0),
+                   r.gap.toFixed(0),
                    r.renderer.toFixed(0), r.browser.toFixed(0), r.heap.toFixed(1),
                    JSON.stringify(r.status)].join('  '));
     }

@@ -4,10 +4,10 @@
 // sends {run: input}, over one of three consoles (frame/host_web.js says
 // what a console answers):
 //
-// - {kind: 'blob', blob, size}: a file or a text, read here synchronously with
-//   FileReaderSync a slice at a time; the output is gathered into Blob
-//   parts, which go to the page as {part}, beside a bounded head and tail
-//   for its view;
+// - {kind: 'blob', blob, size}: a file (of `size` bytes when it was
+//   chosen) or a text, read here synchronously with FileReaderSync a
+//   slice at a time; the output is gathered into Blob parts, which go to
+//   the page as {part}, beside a bounded head and tail for its view;
 // - {kind: 'stream', stream}: the same from a ReadableStream, each read
 //   waiting for its chunk;
 // - {kind: 'terminal'}: the lines the page's line discipline sends as
@@ -23,6 +23,9 @@
 'use strict';
 
 function ciphersWorker(scope, factory) {
+  // The page runs this function from its source, without the file's own
+  // directive.
+  'use strict';
   // Bytes written to the terminal and not yet drawn, before a write waits.
   const kUndrawnMost = 1 << 20;
   // The slice of a file read at once (each read has a fixed cost: 4 MiB
@@ -285,7 +288,8 @@ function ciphersWorker(scope, factory) {
     }
     const input = message.run;
     binding = input.kind === 'terminal' ? terminalConsole()
-        : input.kind === 'stream' ? streamConsole(input.stream) : blobConsole(input.blob, input.size);
+        : input.kind === 'stream' ? streamConsole(input.stream)
+        : blobConsole(input.blob, input.size);
     factory({
       ciphersConsole: binding,
       onExit: (status) => ended({exit: status}),
