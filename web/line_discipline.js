@@ -11,6 +11,8 @@
 'use strict';
 
 class LineDiscipline {
+  static kPiece = 4096;
+
   // `hand(bytes)` takes each line, an empty one the end of input.
   constructor(term, hand, onInterrupt) {
     this.term = term;
@@ -32,12 +34,17 @@ class LineDiscipline {
     return '^' + String.fromCharCode(c.charCodeAt(0) ^ 0x40);
   }
 
-  // The echo of all of `data` goes to the terminal in one write, before
-  // each line is handed over.
+  // The echo of `data` goes to the terminal before each line is handed
+  // over, in pieces between which the terminal may give the page its turn.
+  echo(text) {
+    for (let at = 0; at < text.length; at += LineDiscipline.kPiece)
+      this.term.write(text.slice(at, at + LineDiscipline.kPiece));
+  }
+
   type(data) {
     let echo = '';
     const hand = () => {
-      this.term.write(echo);
+      this.echo(echo);
       echo = '';
       const text = this.line.join('');
       this.line = [];
@@ -55,7 +62,7 @@ class LineDiscipline {
       } else if (c === '\x03') {
         echo += '^C\r\n';
         this.ended = true;
-        this.term.write(echo);
+        this.echo(echo);
         echo = '';
         this.onInterrupt();
       } else if (c === '\x7f') {
@@ -69,6 +76,6 @@ class LineDiscipline {
         echo += LineDiscipline.echoOf(c);
       }
     }
-    if (echo) this.term.write(echo);
+    this.echo(echo);
   }
 }
