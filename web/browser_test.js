@@ -474,6 +474,35 @@ async function fileCases(page, given, out) {
   fs.unlinkSync(file);
 }
 
+// The page opened straight from its folder, where no worker script can
+// be loaded: a file run, and a run in the terminal.
+async function folderCase(context, given, out) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  await page.goto('file://' + path.resolve(given.page) + '/index.html');
+  await page.waitForFunction(() => window.ciphersPage !== undefined);
+  const bytes = Buffer.from('lemon\nattackatdawn\n');
+  const file = path.join(out, 'from-a-folder.txt');
+  fs.writeFileSync(file, bytes);
+  await page.selectOption('#program', 'shiftenc');
+  await page.setInputFiles('#file', file);
+  await page.click('#run-input');
+  await status(page, '#input-status');
+  check('opened from a folder: a file run', await downloaded(page, out),
+        linux(given, 'shiftenc', bytes).stdout);
+  fs.unlinkSync(file);
+  const example = [{after: 'Zadejte klic:', lines: ['lemon']},
+                   {after: 'Zadejte plaintext:', lines: ['attackatdawn']}];
+  const ended = await typeDialogue(page, 'shiftenc', example);
+  check('opened from a folder: a run in the terminal', await screen(page),
+        expectedScreen(linux(given, 'shiftenc', bytes).stdout, example));
+  check('opened from a folder: its status', ended, 'shiftenc ended with status 0');
+  check('opened from a folder: no error in the page', problems, []);
+  await page.screenshot({path: path.join(out, 'opened-from-a-folder.png'), fullPage: true});
+  await page.close();
+}
+
 // A key line larger than the memory can hold, streamed in as a file is:
 // the error line, then the page runs on.
 async function memoryCase(page, given, out) {
@@ -564,6 +593,7 @@ async function main() {
     await flowControlCase(page, given, given.out);
     await textBoxCase(page, given, given.out);
     await memoryCase(page, given, given.out);
+    await folderCase(context, given, given.out);
     check('nothing requested beyond the page', requests, []);
     check('no error in the page', problems, []);
   } finally {
