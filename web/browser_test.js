@@ -1,10 +1,16 @@
 #!/usr/bin/env node
 // The page in headless Chromium, served from a loopback static server:
-// the README's three examples typed into the terminal, an empty key, the
-// end of input at the first prompt, a 1 MB ciphertext through the text
-// box, and a line larger than the memory can hold. Every output is
+// file runs with progress and Stop, the bounded view, Copy and the
+// download, a file that changes or vanishes after it was chosen, a lone
+// CR from the text box and from a file; the README's three examples typed
+// into the terminal, an empty key, the end of input at the first prompt,
+// control codes typed and pasted, Ctrl-C, a 60 MB report through the
+// terminal; a 1 MB ciphertext through the text box, a line larger than the
+// memory can hold, and the page opened from its folder. Every output is
 // compared with what the Linux programs write for the same input. A
-// screenshot after each case goes to the output folder.
+// screenshot of each state (state-idle, -running, -stopped, -ended,
+// -error) and after each case goes to the output folder; the longest
+// main-thread task of the long terminal run is logged.
 //
 // Usage: browser_test.js --page DIR --linux BUILD_DIR --out DIR [--chromium PATH]
 
