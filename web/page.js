@@ -172,7 +172,7 @@ function runOnInput(name, input) {
     const seconds = Math.floor((Date.now() - started) / 1000);
     elements['input-status'].textContent = name + ' is running' + said + ', ' + seconds + ' s';
   }
-  const clock = setInterval(sayRunning, 250);
+  const clock = setInterval(sayRunning, 200);
   function showProgress(message) {
     const {read, total, written} = message.progress;
     if (total) {
