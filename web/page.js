@@ -38,6 +38,8 @@ term.open(elements.terminal);
 // The page's state: the run going on, if any, and the last output.
 const state = {
   run: null,
+  // The terminal run's line discipline, while one goes on.
+  lineDiscipline: null,
   output: {parts: [], size: 0, name: ''},
   // Set by the tests: each terminal run's bytes, as the program wrote them.
   recordTerminal: false,
