@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <map>
 
+#ifndef __EMSCRIPTEN__
 #include "frame/code_page_converter.h"
+#endif
 
 namespace tests {
 
@@ -51,12 +53,18 @@ bool LocalesRequired() {
 }
 
 bool CodesetMissing(const std::string& codeset) {
+#ifdef __EMSCRIPTEN__
+  // The web host has UTF-8 alone, and no converter to ask.
+  (void)codeset;
+  return true;
+#else
   // Asked of the converter the programs use, once per codeset and process.
   static std::map<std::string, bool> missing;
   auto [at, fresh] = missing.try_emplace(codeset, false);
   if (fresh)
     at->second = frame::MakeConverterCodePage(codeset.c_str()) == nullptr;
   return at->second && !LocalesRequired();
+#endif
 }
 
 bool ConvertersMissing() {
