@@ -20,6 +20,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {axeCheck} = require('./browser_ui_test.js');
 
 function options() {
   const given = {chromium: process.env.CIPHERS_CHROMIUM || 'chromium'};
@@ -387,6 +388,7 @@ function visibleStart(stdout, count) {
 // A file run from choosing to the end: progress while it runs, Stop, the
 // bounded view, the download, and a file that changes or vanishes.
 async function fileCases(page, given, out) {
+  await axeCheck(page, 'idle, before any run', check);
   await page.screenshot({path: path.join(out, 'state-idle.png'), fullPage: true});
   // Running, with progress, then stopped: cribscan's report of an 8-letter
   // word on 4 MiB is some 90 MB.
@@ -402,12 +404,14 @@ async function fileCases(page, given, out) {
         /MiB written/.test(said) && !/ 0\.0 MiB written/.test(said);
   }, null, {timeout: 60000});
   check('a long run: Stop is enabled', await page.isEnabled('#stop'), true);
+  await axeCheck(page, 'running from a file, with progress', check);
   await page.screenshot({path: path.join(out, 'state-running.png'), fullPage: true});
   await page.click('#stop');
   const stopped = await status(page, '#input-status');
   check('Stop ends the run', stopped.split(',')[0],
         'cribscan stopped: the Stop button ended the run');
   check('after Stop, the Run buttons answer', await page.isEnabled('#run-input'), true);
+  await axeCheck(page, 'stopped', check);
   await page.screenshot({path: path.join(out, 'state-stopped.png'), fullPage: true});
   fs.unlinkSync(long);
 
@@ -430,6 +434,7 @@ async function fileCases(page, given, out) {
         shown.every((line) => line.length <= 240 * 3 + 6), true);
   check('the view: the end of the output', shown.slice(-2),
         ['[... ' + want.stdout.length + ' bytes in all: the download holds them ...]', '']);
+  await axeCheck(page, 'ended, with the view and the download', check);
   await page.screenshot({path: path.join(out, 'state-ended.png'), fullPage: true});
   // Copy puts the output's start on the clipboard.
   await page.click('#copy');
@@ -460,8 +465,10 @@ async function fileCases(page, given, out) {
           'shiftenc ended with status 0');
     check('a file that ' + what + ' after it was chosen: the error line',
           (await downloaded(page, out)).toString('latin1'), failed);
-    if (what === 'changes')
+    if (what === 'changes') {
+      await axeCheck(page, 'a read failure\'s error line', check);
       await page.screenshot({path: path.join(out, 'state-error.png'), fullPage: true});
+    }
     if (fs.existsSync(chosen)) fs.unlinkSync(chosen);
   }
 
