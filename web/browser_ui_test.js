@@ -133,8 +133,8 @@ module.exports = async function uiCases(t) {
   const focused = () => page.evaluate(() => document.activeElement.id ||
                                              document.activeElement.className);
   await page.keyboard.press('Shift+Tab');
-  // (Run and its example are disabled while it runs.)
-  check('Shift+Tab leaves the running terminal', await focused(), 'program');
+  // (Run and its example are disabled while it runs; Stop is not.)
+  check('Shift+Tab leaves the running terminal for Stop', await focused(), 'stop');
   await page.keyboard.press('Tab');
   check('Tab comes back to it', await focused(), 'xterm-helper-textarea');
   for (const answer of answers) {
