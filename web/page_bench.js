@@ -27,8 +27,17 @@ const os = require('os');
 const path = require('path');
 const {chromium} = require('playwright-core');
 
+// The browser's executable: playwright wants a path, not a name to look up.
+function onPath(name) {
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder, name);
+    if (folder && fs.existsSync(candidate)) return candidate;
+  }
+  return name;
+}
+
 function options() {
-  const given = {chromium: process.env.CIPHERS_CHROMIUM || 'chromium'};
+  const given = {chromium: process.env.CIPHERS_CHROMIUM || onPath('chromium')};
   const args = process.argv.slice(2);
   for (let i = 0; i + 1 < args.length; i += 2) given[args[i].replace(/^--/, '')] = args[i + 1];
   if (!given.page || !given.linux) {
