@@ -1,10 +1,16 @@
 #!/usr/bin/env node
 // The page in headless Chromium, served from a loopback static server:
-// the README's three examples typed into the terminal, an empty key, the
-// end of input at the first prompt, a 1 MB ciphertext through the text
-// box, and a line larger than the memory can hold. Every output is
+// file runs with progress and Stop, the bounded view, Copy and the
+// download, a file that changes or vanishes after it was chosen, a lone
+// CR from the text box and from a file; the README's three examples typed
+// into the terminal, an empty key, the end of input at the first prompt,
+// control codes typed and pasted, Ctrl-C, a 60 MB report through the
+// terminal; a 1 MB ciphertext through the text box, a line larger than the
+// memory can hold, and the page opened from its folder. Every output is
 // compared with what the Linux programs write for the same input. A
-// screenshot after each case goes to the output folder.
+// screenshot of each state (state-idle, -running, -stopped, -ended,
+// -error) and after each case goes to the output folder; the longest
+// main-thread task of the long terminal run is logged.
 //
 // Usage: browser_test.js --page DIR --linux BUILD_DIR --out DIR [--chromium PATH]
 
@@ -14,6 +20,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {axeCheck} = require('./browser_ui_test.js');
 
 function options() {
   const given = {chromium: process.env.CIPHERS_CHROMIUM || 'chromium'};
@@ -201,15 +208,318 @@ async function textBoxCase(page, given, out) {
   const ended = await status(page, '#input-status');
   check('1 MB through the text box: status', ended.split(',')[0],
         'cribscan ended with status ' + want.status);
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.click('#download')]);
-  const saved = path.join(out, 'cribscan-1mb-output.txt');
-  await download.saveAs(saved);
-  const got = fs.readFileSync(saved);
+  const got = await downloaded(page, out);
   check('1 MB through the text box: ' + want.stdout.length + ' bytes of output',
         got.equals(want.stdout), true);
   await page.screenshot({path: path.join(out, 'cribscan-1mb-text-box.png'), fullPage: true});
+}
+
+// The bytes of the output's download.
+async function downloaded(page, out) {
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.click('#download')]);
+  const saved = path.join(out, 'download.tmp');
+  await download.saveAs(saved);
+  const got = fs.readFileSync(saved);
   fs.unlinkSync(saved);
+  return got;
+}
+
+// The SHA-256 of the bytes the terminal was given in the last terminal
+// run, as hex, and their count.
+async function terminalDigest(page) {
+  return page.evaluate(async () => {
+    const all = await new Blob(window.ciphersPage.state.terminalBytes).arrayBuffer();
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', all));
+    return {size: all.byteLength,
+            sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('')};
+  });
+}
+
+function digestOf(bytes) {
+  return {size: bytes.length,
+          sha256: require('crypto').createHash('sha256').update(bytes).digest('hex')};
+}
+
+// The bytes the terminal was given in the last terminal run.
+async function terminalBytes(page) {
+  const all = await page.evaluate(() => {
+    const parts = window.ciphersPage.state.terminalBytes;
+    return new Blob(parts).arrayBuffer().then((b) => Array.from(new Uint8Array(b)));
+  });
+  return Buffer.from(all);
+}
+
+// The longest main-thread task since the last call, in ms (the Long
+// Tasks API reports those of 50 ms and more; 0 is none).
+async function longestTask(page) {
+  return page.evaluate(() => {
+    const longest = window.ciphersLongest || 0;
+    window.ciphersLongest = 0;
+    return longest;
+  });
+}
+
+function watchLongTasks() {
+  window.ciphersLongest = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries())
+      window.ciphersLongest = Math.max(window.ciphersLongest, entry.duration);
+  }).observe({type: 'longtask'});
+}
+
+async function waitForEnd(page, selector) {
+  return page.waitForFunction((s) => /ended with|stopped:/.test(
+      document.querySelector(s).textContent), selector, {timeout: 300000});
+}
+
+// What the terminal's line discipline hands on: ESC and other control
+// codes within a line, typed and pasted, as a Linux terminal does; only
+// Enter, Backspace, Ctrl-D and Ctrl-C act.
+async function lineDisciplineCases(page, given, out) {
+  await page.evaluate(() => { window.ciphersPage.state.recordTerminal = true; });
+  // Pasted: a CR x ESC y CR zz CR CR, then Enter for the closing line.
+  const pasted = 'a\rx\x1by\rzz\r\r';
+  await page.selectOption('#program', 'wheeldec');
+  await page.click('#run');
+  await waitForScreenLine(page, 'Key:?');
+  await page.evaluate((text) => window.ciphersPage.term.paste(text), pasted);
+  await waitForScreenLine(page, 'output:');
+  await page.keyboard.press('Enter');
+  await status(page, '#status');
+  const want = linux(given, 'wheeldec', Buffer.from('a\nx\x1by\nzz\n\n\n', 'latin1'));
+  check('ESC in pasted text: the program\'s bytes', (await terminalBytes(page)).equals(want.stdout),
+        true);
+  check('ESC in pasted text: its echo', (await screen(page)).includes('x^[y'), true);
+
+  // Typed: Ctrl-A in the key, BEL in the plaintext, a Backspace after it.
+  await page.selectOption('#program', 'shiftenc');
+  await page.click('#run');
+  await waitForScreenLine(page, 'Zadejte klic:');
+  await page.keyboard.type('le');
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('mon');
+  await page.keyboard.press('Enter');
+  await waitForScreenLine(page, 'Zadejte plaintext:');
+  await page.keyboard.type('attack');
+  await page.keyboard.press('Control+g');
+  await page.keyboard.press('Control+g');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('at');
+  await page.keyboard.press('Enter');
+  const ended = await status(page, '#status');
+  const typed = linux(given, 'shiftenc', Buffer.from('le\x01mon\nattack\x07at\n', 'latin1'));
+  check('Ctrl-A and BEL typed: status', ended, 'shiftenc ended with status ' + typed.status);
+  check('Ctrl-A and BEL typed: the program\'s bytes',
+        (await terminalBytes(page)).equals(typed.stdout), true);
+  check('Ctrl-A and BEL typed: their echo', (await screen(page)).slice(2, 4),
+        ['le^Amon', 'Zadejte plaintext:']);
+  await page.screenshot({path: path.join(out, 'terminal-control-codes.png'), fullPage: true});
+
+  // Ctrl-C ends the run at once.
+  await page.selectOption('#program', 'cribscan');
+  await page.click('#run');
+  await waitForScreenLine(page, 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:');
+  await page.keyboard.type('app');
+  await page.keyboard.press('Control+c');
+  check('Ctrl-C: status', await status(page, '#status'), 'cribscan stopped: Ctrl-C ended the run');
+  await page.evaluate(() => { window.ciphersPage.state.recordTerminal = false; });
+}
+
+async function waitForScreenLine(page, wanted) {
+  await page.waitForFunction((prompt) => {
+    const buffer = window.ciphersPage.term.buffer.active;
+    for (let i = 0; i < buffer.length; i++) {
+      if (buffer.getLine(i).translateToString(true) === prompt) return true;
+    }
+    return false;
+  }, wanted, {timeout: 60000});
+}
+
+// A report of some 60 MB written to the terminal: the program waits
+// while the terminal draws, and nothing is lost.
+async function flowControlCase(page, given, out) {
+  const word = ciphertext(1000).subarray(0, 1000);
+  const text = ciphertext(60000).subarray(0, 60000);
+  const want = linux(given, 'cribscan',
+                     Buffer.concat([word, Buffer.from('\n'), text, Buffer.from('\n')]));
+  await page.evaluate(() => { window.ciphersPage.state.recordTerminal = true; });
+  await page.selectOption('#program', 'cribscan');
+  const start = Date.now();
+  await page.click('#run');
+  await waitForScreenLine(page, 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:');
+  await longestTask(page);
+  const paste = (line) => window.ciphersPage.term.paste(line);
+  await page.evaluate(paste, word.toString('latin1') + '\r');
+  await waitForScreenLine(page, 'Zadejte zasifrovany text:');
+  await page.evaluate(paste, text.toString('latin1') + '\r');
+  const ended = await status(page, '#status');
+  console.log('a ' + want.stdout.length + '-byte report through the terminal took ' +
+              (Date.now() - start) / 1000 + ' s, longest task ' + await longestTask(page) + ' ms');
+  check('a 60 MB report in the terminal: status', ended,
+        'cribscan ended with status ' + want.status);
+  check('a 60 MB report in the terminal: its bytes', await terminalDigest(page),
+        digestOf(want.stdout));
+  await page.evaluate(() => {
+    window.ciphersPage.state.recordTerminal = false;
+    window.ciphersPage.state.terminalBytes = [];
+  });
+  await page.screenshot({path: path.join(out, 'cribscan-60mb-terminal.png'), fullPage: true});
+}
+
+// `count` copies of `unit`, with `head` before them and `end` after.
+function repeated(head, unit, count, end) {
+  return Buffer.concat([Buffer.from(head), Buffer.alloc(unit.length * count, unit),
+                        Buffer.from(end)]);
+}
+
+// The view's form of an output's first lines: CR LF as a line break,
+// control codes in caret notation.
+// Lines are cut at 240 characters.
+function visibleStart(stdout, count) {
+  return stdout.toString('utf8').split('\r\n').slice(0, count).map((line) => {
+    const cut = Array.from(line);
+    const shown = cut.slice(0, 240).join('').replace(
+        /[\x00-\x08\x0a-\x1f]/g, (c) => '^' + String.fromCharCode(c.charCodeAt(0) + 64));
+    return cut.length > 240 ? shown + ' [...]' : shown;
+  });
+}
+
+// A file run from choosing to the end: progress while it runs, Stop, the
+// bounded view, the download, and a file that changes or vanishes.
+async function fileCases(page, given, out) {
+  await axeCheck(page, 'idle, before any run', check);
+  await page.screenshot({path: path.join(out, 'state-idle.png'), fullPage: true});
+  // Running, with progress, then stopped: cribscan's report of an 8-letter
+  // word on 4 MiB is some 90 MB.
+  const long = path.join(out, 'cribscan-4mib.txt');
+  fs.writeFileSync(long, Buffer.concat([Buffer.from('abcdefgh\n'), ciphertext(4 << 20)]));
+  await page.selectOption('#program', 'cribscan');
+  await page.setInputFiles('#file', long);
+  await page.click('#run-input');
+  await page.waitForFunction(() => {
+    const progress = document.getElementById('progress');
+    const said = document.getElementById('input-status').textContent;
+    return !document.getElementById('progress-line').hidden && progress.value > 0 &&
+        /MiB written/.test(said) && !/ 0\.0 MiB written/.test(said);
+  }, null, {timeout: 60000});
+  check('a long run: Stop is enabled', await page.isEnabled('#stop'), true);
+  await axeCheck(page, 'running from a file, with progress', check);
+  await page.screenshot({path: path.join(out, 'state-running.png'), fullPage: true});
+  await page.click('#stop');
+  const stopped = await status(page, '#input-status');
+  check('Stop ends the run', stopped.split(',')[0],
+        'cribscan stopped: the Stop button ended the run');
+  check('after Stop, the Run buttons answer', await page.isEnabled('#run-input'), true);
+  await axeCheck(page, 'stopped', check);
+  await page.screenshot({path: path.join(out, 'state-stopped.png'), fullPage: true});
+  fs.unlinkSync(long);
+
+  // Ended: wheeldec on 2 MiB of a text whose '!' under 'l' becomes U+0016.
+  const text = repeated('lemon\n', Buffer.from('attack at dawn! '), 1 << 17, '\n\n\n');
+  const file = path.join(out, 'wheeldec-2mib.txt');
+  fs.writeFileSync(file, text);
+  const want = linux(given, 'wheeldec', text);
+  await page.selectOption('#program', 'wheeldec');
+  await page.setInputFiles('#file', file);
+  await page.click('#run-input');
+  const ended = await status(page, '#input-status');
+  check('2 MiB through wheeldec from a file: status', ended.split(',')[0],
+        'wheeldec ended with status ' + want.status);
+  check('2 MiB through wheeldec from a file: the download',
+        (await downloaded(page, out)).equals(want.stdout), true);
+  const shown = (await page.textContent('#output')).split('\n');
+  check('the view: its first lines', shown.slice(0, 5), visibleStart(want.stdout, 5));
+  check('the view: bounded', shown.length <= 401 &&
+        shown.every((line) => line.length <= 240 * 3 + 6), true);
+  check('the view: the end of the output', shown.slice(-2),
+        ['[... ' + want.stdout.length + ' bytes in all: the download holds them ...]', '']);
+  await axeCheck(page, 'ended, with the view and the download', check);
+  await page.screenshot({path: path.join(out, 'state-ended.png'), fullPage: true});
+  // Copy puts the output's start on the clipboard.
+  await page.click('#copy');
+  await page.waitForFunction(() => /copied/.test(
+      document.getElementById('input-status').textContent));
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  check('Copy: the first MiB of the output', Buffer.from(copied, 'utf8').equals(
+      want.stdout.subarray(0, 1 << 20)), true);
+
+  // A file that changes, or vanishes, after it was chosen: the read
+  // failure's error line.
+  const failed = linux(given, 'shiftenc', Buffer.alloc(0)).stdout.toString('latin1')
+      .split('\r\n').slice(0, 2).join('\r\n') + '\r\nEInOutError: I/O error 30\r\n';
+  for (const [what, spoil] of [
+    ['changes', (chosen) => fs.appendFileSync(chosen, 'more\n')],
+    ['vanishes', (chosen) => fs.unlinkSync(chosen)],
+  ]) {
+    const chosen = path.join(out, 'chosen-' + what + '.txt');
+    fs.writeFileSync(chosen, 'lemon\nattackatdawn\n');
+    await page.selectOption('#program', 'shiftenc');
+    await page.setInputFiles('#file', chosen);
+    // Its time stamp moves on too, in case the file system keeps whole seconds.
+    await new Promise((resolve) => setTimeout(resolve, 1100));
+    spoil(chosen);
+    await page.click('#run-input');
+    const endedSo = await status(page, '#input-status');
+    check('a file that ' + what + ' after it was chosen: status', endedSo.split(',')[0],
+          'shiftenc ended with status 0');
+    check('a file that ' + what + ' after it was chosen: the error line',
+          (await downloaded(page, out)).toString('latin1'), failed);
+    if (what === 'changes') {
+      await axeCheck(page, 'a read failure\'s error line', check);
+      await page.screenshot({path: path.join(out, 'state-error.png'), fullPage: true});
+    }
+    if (fs.existsSync(chosen)) fs.unlinkSync(chosen);
+  }
+
+  // The text box turns a lone CR into LF, and says so; a file keeps it.
+  const bytes = Buffer.from('lemon\rx\nattack\n', 'latin1');
+  fs.writeFileSync(file, bytes);
+  await page.setInputFiles('#file', file);
+  await page.selectOption('#program', 'shiftenc');
+  await page.click('#run-input');
+  await status(page, '#input-status');
+  check('a lone CR from a file: kept', await downloaded(page, out),
+        linux(given, 'shiftenc', bytes).stdout);
+  await page.setInputFiles('#file', []);
+  await page.fill('#input', bytes.toString('latin1'));
+  await page.click('#run-input');
+  await status(page, '#input-status');
+  check('a lone CR in the text box: a line break', await downloaded(page, out),
+        linux(given, 'shiftenc', Buffer.from('lemon\nx\nattack\n')).stdout);
+  check('the text box says what it does to CR',
+        /CR/.test(await page.textContent('#input-note')), true);
+  await page.fill('#input', '');
+  fs.unlinkSync(file);
+}
+
+// The page opened straight from its folder, where no worker script can
+// be loaded: a file run, and a run in the terminal.
+async function folderCase(context, given, out) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  await page.goto('file://' + path.resolve(given.page) + '/index.html');
+  await page.waitForFunction(() => window.ciphersPage !== undefined);
+  const bytes = Buffer.from('lemon\nattackatdawn\n');
+  const file = path.join(out, 'from-a-folder.txt');
+  fs.writeFileSync(file, bytes);
+  await page.selectOption('#program', 'shiftenc');
+  await page.setInputFiles('#file', file);
+  await page.click('#run-input');
+  await status(page, '#input-status');
+  check('opened from a folder: a file run', await downloaded(page, out),
+        linux(given, 'shiftenc', bytes).stdout);
+  fs.unlinkSync(file);
+  const example = [{after: 'Zadejte klic:', lines: ['lemon']},
+                   {after: 'Zadejte plaintext:', lines: ['attackatdawn']}];
+  const ended = await typeDialogue(page, 'shiftenc', example);
+  check('opened from a folder: a run in the terminal', await screen(page),
+        expectedScreen(linux(given, 'shiftenc', bytes).stdout, example));
+  check('opened from a folder: its status', ended, 'shiftenc ended with status 0');
+  check('opened from a folder: no error in the page', problems, []);
+  await page.screenshot({path: path.join(out, 'opened-from-a-folder.png'), fullPage: true});
+  await page.close();
 }
 
 // A key line larger than the memory can hold, streamed in as a file is:
@@ -235,7 +545,8 @@ async function memoryCase(page, given, out) {
   check('a line beyond the memory: status', ended, 'shiftenc ended with status 0');
   const want = linux(given, 'shiftenc', Buffer.alloc(0)).stdout.toString('utf8')
       .split('\r\n').slice(0, 2).join('\r\n') + '\r\nEOutOfMemory: Out of memory\r\n';
-  check('a line beyond the memory: output', await page.textContent('#output'), want);
+  check('a line beyond the memory: output', (await downloaded(page, out)).toString('latin1'),
+        want);
   await page.screenshot({path: path.join(out, 'shiftenc-out-of-memory.png'), fullPage: true});
   // The tab still answers, and a new run works.
   const again = await typeDialogue(page, 'shiftenc',
@@ -244,8 +555,30 @@ async function memoryCase(page, given, out) {
   check('a run after running out of memory', again, 'shiftenc ended with status 0');
 }
 
+// The Linux programs the page is compared with, and the page itself,
+// must be built first: each missing one is named with the command that
+// builds it.
+function missing(given) {
+  const lacking = [];
+  for (const name of ['shiftenc', 'cribscan', 'wheeldec']) {
+    if (!fs.existsSync(path.join(given.linux, name, name))) {
+      lacking.push('no Linux ' + name + ' in ' + given.linux + ': run `cmake --preset native && ' +
+                   'cmake --build --preset native --target shiftenc cribscan wheeldec`');
+      break;
+    }
+  }
+  if (!fs.existsSync(path.join(given.page, 'index.html')))
+    lacking.push('no page in ' + given.page + ': run `cmake --build --preset wasm`');
+  return lacking;
+}
+
 async function main() {
   const given = options();
+  const lacking = missing(given);
+  if (lacking.length) {
+    for (const line of lacking) console.error('browser_test.js: ' + line);
+    process.exit(1);
+  }
   const folder = path.resolve(given.page);
   fs.mkdirSync(given.out, {recursive: true});
   const {server, origin} = await serve(folder);
@@ -269,14 +602,20 @@ async function main() {
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push(message.text());
     });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin});
+    await page.addInitScript(watchLongTasks);
     await page.goto(origin + '/');
     await page.waitForFunction(() => window.ciphersPage !== undefined);
+    await fileCases(page, given, given.out);
     await terminalCases(page, given, given.out);
+    await lineDisciplineCases(page, given, given.out);
+    await flowControlCase(page, given, given.out);
     await textBoxCase(page, given, given.out);
     await memoryCase(page, given, given.out);
     await require('./browser_ui_test.js')({
       page, origin, out: given.out, check, screen, expectedScreen,
       linux: (name, input) => linux(given, name, input)});
+    await folderCase(context, given, given.out);
     check('nothing requested beyond the page', requests, []);
     check('no error in the page', problems, []);
   } finally {

@@ -133,8 +133,8 @@ module.exports = async function uiCases(t) {
   const focused = () => page.evaluate(() => document.activeElement.id ||
                                              document.activeElement.className);
   await page.keyboard.press('Shift+Tab');
-  // (Run and its example are disabled while it runs.)
-  check('Shift+Tab leaves the running terminal', await focused(), 'program');
+  // (Run and its example are disabled while it runs; Stop is not.)
+  check('Shift+Tab leaves the running terminal for Stop', await focused(), 'stop');
   await page.keyboard.press('Tab');
   check('Tab comes back to it', await focused(), 'xterm-helper-textarea');
   for (const answer of answers) {
@@ -148,10 +148,16 @@ module.exports = async function uiCases(t) {
   const cribscanLinux = t.linux('cribscan', inputOf(learnerTexts.programs.cribscan.example));
   check('the keyboard alone: cribscan\'s screen', await t.screen(page),
         t.expectedScreen(cribscanLinux.stdout, answers));
+  // Said once, from a live region of its own: the status lines change as
+  // a run goes on, and are not live.
   check('the end is announced', await page.evaluate(() => {
-    const status = document.getElementById('status');
-    return [status.getAttribute('aria-live'), status.textContent];
-  }), ['polite', 'cribscan ended with status 0']);
+    const said = document.getElementById('announcement');
+    return [said.getAttribute('aria-live'), said.textContent,
+            ...['status', 'input-status'].map((id) => {
+              const line = document.getElementById(id);
+              return line.getAttribute('aria-live') || line.getAttribute('role');
+            })];
+  }), ['polite', 'cribscan ended with status 0', null, null]);
 
   // The picture of its report: the key kt at position 2, and its SVG.
   await page.waitForSelector('#crib-picture svg');

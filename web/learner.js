@@ -136,8 +136,11 @@
     if (!event.dataTransfer.files.length) return;
     event.preventDefault();
     fileChoice.files = event.dataTransfer.files;
+    // As if chosen: the page takes its size now.
+    fileChoice.dispatchEvent(new Event('change'));
     const file = fileChoice.files[0];
     inputStatus.textContent = 'The file ' + file.name + ' (' + file.size +
         ' bytes) is the input: Run on this input reads it.';
+    page.announce(inputStatus.textContent);
   });
 })();

@@ -1,293 +1,344 @@
-// The page's one script: runs shiftenc, cribscan or wheeldec, each run a
-// fresh instance of its module (shiftenc.js and the others define the
-// factories of the same names), its standard input and output either the
-// terminal or a text or file and a download. A program meets the page
-// through the console object it is handed, as frame/host_web.js describes.
+// The page: runs shiftenc, cribscan or wheeldec, each run a fresh worker
+// (worker.js) with its program's module (shiftenc.js and the others define
+// the factories of the same names), its standard input and output either
+// the terminal or a text or file, a bounded view (output_view.js) and a
+// download. The page does none of a program's work: it hands it lines or
+// a Blob, and shows what comes back.
 'use strict';
 
 const factories = {shiftenc, cribscan, wheeldec};
 
-// Resolves to the exit status of one run of `name` on `console`, or
-// rejects with the reason the program stopped short.
-function runProgram(name, console) {
-  return new Promise((resolve, reject) => {
-    factories[name]({
-      ciphersConsole: console,
-      onExit: resolve,
-      onAbort: (what) => reject(new Error(String(what))),
-    }).catch(reject);
-  });
+// The run's worker, from a Blob of the program's factory and the worker's
+// own source: a worker script cannot be loaded from a page opened from a
+// folder, and a Blob can. The factory refers to `_scriptDir`, which its
+// script defines around it; with its WebAssembly inside, it needs none.
+const workerSources = {};
+function startWorker(name) {
+  if (!workerSources[name]) {
+    const source = 'var _scriptDir;\nvar ciphersProgram = (' + factories[name] + ');\n(' +
+        ciphersWorker + ')(self, ciphersProgram);\n';
+    workerSources[name] = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+  }
+  return new Worker(workerSources[name]);
 }
 
-// The run-time ends a program by throwing its exit status out of it: that
-// is no fault of the page's.
-for (const kind of ['error', 'unhandledrejection']) {
-  window.addEventListener(kind, (event) => {
-    const thrown = event.error || event.reason;
-    if (thrown && thrown.name === 'ExitStatus') event.preventDefault();
-  });
+const elements = {};
+for (const id of ['program', 'run', 'run-input', 'stop', 'status', 'input-status', 'announcement',
+                  'input', 'file', 'progress', 'progress-line', 'output', 'copy', 'download',
+                  'terminal']) {
+  elements[id] = document.getElementById(id);
 }
 
-// What a terminal's line discipline does for a program that reads lines:
-// echoes what is typed, lets Backspace take back a character, and hands a
-// line over at Enter. Ctrl-D at the start of a line is the end of input,
-// for good: every later read gets it too, as from a pipe, so that a
-// dialogue ends; within a line it hands over what stands so far. Lines
-// typed ahead wait.
-class TerminalInput {
-  constructor(term) {
-    this.term = term;
-    this.line = '';
-    this.queue = [];
-    this.waiting = null;
-    this.onWait = null;  // called when the program waits for a line
-    this.ended = false;
-    this.encoder = new TextEncoder();
-  }
+// A scrollback of 100,000 lines held up the page for 50 to 100 ms at a
+// time while a long report filled it; the download of a file run holds
+// any output whole.
+const term = new Terminal({cols: 100, rows: 30, scrollback: 10000, convertEol: false});
+term.open(elements.terminal);
 
-  type(data) {
-    let previous = '';
-    for (const c of data) {
-      if (this.ended) {
-        return;
-      } else if (c === '\n' && previous === '\r') {
-        // CR LF in pasted text is one line break.
-      } else if (c === '\r' || c === '\n') {
-        this.term.write('\r\n');
-        this.hand(this.line + '\n');
-      } else if (c === '\x04') {
-        this.ended = this.line === '';
-        this.hand(this.line);
-      } else if (c === '\x7f' || c === '\b') {
-        if (this.line !== '') {
-          this.line = Array.from(this.line).slice(0, -1).join('');
-          this.term.write('\b \b');
-        }
-      } else if (c === '\x1b') {
-        return;  // arrows and function keys edit nothing here
-      } else if (c >= ' ' || c === '\t') {
-        this.line += c;
-        this.term.write(c);
-      }
-      previous = c;
-    }
-  }
-
-  // An empty text is the end of input.
-  hand(text) {
-    this.line = '';
-    this.queue.push(this.encoder.encode(text));
-    if (this.waiting) {
-      const wake = this.waiting;
-      this.waiting = null;
-      wake();
-    }
-  }
-
-  read(size) {
-    if (this.queue.length) return this.take(size);
-    if (this.ended) return new Uint8Array(0);
-    return new Promise((resolve) => {
-      this.waiting = () => resolve(this.take(size));
-      if (this.onWait) this.onWait();
-    });
-  }
-
-  take(size) {
-    const first = this.queue[0];
-    if (first.length <= size) {
-      this.queue.shift();
-      return first;
-    }
-    this.queue[0] = first.subarray(size);
-    return first.subarray(0, size);
-  }
-}
-
-// Standard input from a stream of bytes, served in the sizes asked for.
-function streamReader(stream) {
-  const reader = stream.getReader();
-  let chunk = new Uint8Array(0);
-  let done = false;
-  function take(size) {
-    const part = chunk.subarray(0, size);
-    chunk = chunk.subarray(part.length);
-    return part;
-  }
-  function next(result) {
-    if (result.done) {
-      done = true;
-    } else {
-      chunk = result.value;
-      if (chunk.length === 0) return reader.read().then(next);
-    }
-    return null;
-  }
-  return (size) => {
-    if (chunk.length || done) return take(size);
-    return reader.read().then(next).then(() => take(size));
-  };
-}
-
-const term = new Terminal({cols: 100, rows: 30, scrollback: 100000,
-                           convertEol: false});
-term.open(document.getElementById('terminal'));
-const programChoice = document.getElementById('program');
-const runButton = document.getElementById('run');
-const runInputButton = document.getElementById('run-input');
-const status = document.getElementById('status');
-const inputStatus = document.getElementById('input-status');
-const output = document.getElementById('output');
-const download = document.getElementById('download');
-let running = false;
-let terminalInput = null;  // the line discipline of the terminal's run
+// The page's state: the run going on, if any, and the last output.
+const state = {
+  run: null,
+  // The terminal run's line discipline, while one goes on.
+  lineDiscipline: null,
+  output: {parts: [], size: 0, name: ''},
+  // Set by the tests: each terminal run's bytes, as the program wrote them.
+  recordTerminal: false,
+  chosen: null,
+  terminalBytes: [],
+  // Whether the terminal's run waits for a line, and who waits for that.
+  reading: false,
+  readingWaiters: [],
+};
+const view = new OutputView(elements.output);
 
 // The page's other scripts follow its runs here: `running(value)` as a
-// run starts and ends, and `cribscan(source)` at the start of a cribscan
-// run, which may give back a sink for its report: push(bytes) as it is
-// written, end(input) with the start of the input as text; or ended(output,
-// input) with the whole output and the input as Blobs.
+// run starts and ends, and `cribscan()` at the start of a cribscan run,
+// which may give back a sink for its report: push(bytes) as it is written
+// to the terminal, end(typed) with the start of what was typed; or
+// ended(output, input) with the whole output and the input as Blobs.
 const hooks = {running: [], cribscan: []};
-
-function setRunning(value) {
-  running = value;
-  runButton.disabled = value;
-  runInputButton.disabled = value;
-  for (const hook of hooks.running) hook(value);
-}
-
-// Types `line` and Enter into the terminal's run, as the keyboard would;
-// false when no run reads from the terminal.
-function typeLine(line) {
-  if (!terminalInput || terminalInput.ended) return false;
-  terminalInput.type(line + '\r');
-  return true;
-}
-
-// Resolves once the terminal's run waits for a line.
-function whenReading() {
-  return new Promise((resolve) => {
-    if (!terminalInput || terminalInput.ended || terminalInput.waiting) {
-      resolve();
-    } else {
-      terminalInput.onWait = () => {
-        terminalInput.onWait = null;
-        resolve();
-      };
-    }
-  });
-}
 
 function cribscanSinks(name) {
   if (name !== 'cribscan') return [];
   return hooks.cribscan.map((hook) => hook()).filter((sink) => sink);
 }
 
-// Standard output is a terminal here: each line shows as it is written.
-async function runInTerminal(name) {
-  if (running) return null;
-  setRunning(true);
+// The status lines are not live regions, since a file run's line ticks as
+// it goes; a run's start and end are said once, here.
+function announce(text) {
+  elements.announcement.textContent = text;
+}
+
+function setRunning(running) {
+  elements.run.disabled = running;
+  elements['run-input'].disabled = running;
+  elements.stop.disabled = !running;
+  for (const hook of hooks.running) hook(running);
+}
+
+function setReading(reading) {
+  state.reading = reading;
+  if (!reading) return;
+  const waiters = state.readingWaiters;
+  state.readingWaiters = [];
+  for (const wake of waiters) wake();
+}
+
+// Starts `name` in a worker on `input` (worker.js says which), and
+// resolves to what the status line says at its end. `handlers.message`
+// takes the worker's other messages.
+function runProgram(name, input, handlers) {
+  if (state.run) return Promise.resolve(null);
+  const worker = startWorker(name);
+  return new Promise((resolve) => {
+    const run = {name, worker};
+    run.end = (ended) => {
+      if (state.run !== run) return;
+      worker.terminate();
+      state.run = null;
+      // Whoever waits for the program to read waits no more.
+      setReading(true);
+      Promise.resolve(handlers.end && handlers.end(ended)).then(() => {
+        setRunning(false);
+        announce(ended);
+        resolve(ended);
+      });
+    };
+    state.run = run;
+    setRunning(true);
+    announce(name + ' is running');
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if ('exit' in message) {
+        handlers.settle().then(() => run.end(name + ' ended with status ' + message.exit));
+      } else if ('abort' in message) {
+        handlers.settle().then(() => run.end(name + ' stopped: ' + message.abort));
+      } else {
+        handlers.message(message);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      run.end(name + ' stopped: ' + (event.message || 'the worker failed'));
+    };
+    worker.postMessage({run: input}, input.stream ? [input.stream] : []);
+  });
+}
+
+// Ends the run going on at once: its worker is terminated, and whatever it
+// had not handed over yet is lost, as when a process is killed.
+function stopRun(why) {
+  if (state.run) state.run.end(state.run.name + ' stopped: ' + why);
+}
+
+const kTerminalPiece = 16 << 10;
+
+// Standard output is a terminal here: each line shows as it is written,
+// and the program waits while the terminal has more than a window of its
+// output still to draw.
+function runInTerminal(name) {
+  if (state.run) return Promise.resolve(null);
   term.reset();
-  const input = new TerminalInput(term);
-  terminalInput = input;
+  state.terminalBytes = [];
   const sinks = cribscanSinks(name);
   const typed = [];
   let typedSize = 0;
-  const hand = input.hand.bind(input);
-  input.hand = (text) => {
-    if (sinks.length && typedSize < kShownBytes) {
-      typed.push(text);
-      typedSize += text.length;
-    }
-    hand(text);
-  };
-  const typing = term.onData((data) => input.type(data));
-  const console = {
-    inputIsOpen: () => true,
-    outputIsOpen: () => true,
-    outputIsTerminal: () => true,
-    read: (size) => input.read(size),
-    write: (bytes) => {
-      term.write(bytes);
-      for (const sink of sinks) sink.push(bytes);
-      return bytes.length;
-    },
-    writeError: (bytes) => term.write(bytes),
-  };
-  status.textContent = name + ' is running';
-  term.focus();
-  let ended;
-  try {
-    ended = name + ' ended with status ' + await runProgram(name, console);
-  } catch (error) {
-    ended = name + ' stopped: ' + error.message;
-  }
-  typing.dispose();
-  terminalInput = null;
-  for (const sink of sinks) sink.end(typed.join(''));
-  // The terminal shows what it was given before the end is reported.
-  await new Promise((resolve) => term.write('', resolve));
-  status.textContent = ended;
-  setRunning(false);
-  return ended;
-}
-
-// How much of a long output the page shows; the download holds it all.
-const kShownBytes = 1 << 20;
-
-async function runOnStream(name, stream, source) {
-  if (running) return null;
-  const sinks = cribscanSinks(name);
-  setRunning(true);
-  download.hidden = true;
-  output.textContent = '';
-  const chunks = [];
-  const errors = [];
-  let size = 0;
-  const console = {
-    inputIsOpen: () => true,
-    outputIsOpen: () => true,
-    outputIsTerminal: () => false,
-    read: streamReader(stream),
-    write: (bytes) => {
-      chunks.push(bytes);
-      size += bytes.length;
-      return bytes.length;
-    },
-    writeError: (bytes) => errors.push(bytes),
-  };
-  inputStatus.textContent = name + ' is running';
-  let ended;
-  try {
-    ended = name + ' ended with status ' + await runProgram(name, console);
-  } catch (error) {
-    ended = name + ' stopped: ' + error.message;
-  }
-  const result = new Blob(chunks, {type: 'text/plain'});
-  URL.revokeObjectURL(download.href);
-  download.href = URL.createObjectURL(result);
-  download.download = name + '-output.txt';
-  download.hidden = false;
-  for (const sink of sinks) sink.ended(result, source || new Blob([]));
   const decoder = new TextDecoder();
-  let shown = decoder.decode(await result.slice(0, kShownBytes).arrayBuffer());
-  if (size > kShownBytes) shown += '\n[... the download holds all ' + size + ' bytes]';
-  output.textContent = shown;
-  const report = decoder.decode(await new Blob(errors).arrayBuffer());
-  inputStatus.textContent = ended + ', ' + size + ' bytes of output' +
-      (report ? '; standard error: ' + report : '');
-  setRunning(false);
-  return ended;
+  let worker = null;
+  const discipline = new LineDiscipline(term, (bytes) => {
+    if (sinks.length && typedSize < kTypedBytes) {
+      typed.push(decoder.decode(bytes, {stream: true}));
+      typedSize += bytes.length;
+    }
+    setReading(false);
+    if (worker) worker.postMessage({line: bytes}, [bytes.buffer]);
+  }, () => stopRun('Ctrl-C ended the run'));
+  const typing = term.onData((data) => discipline.type(data));
+  state.lineDiscipline = discipline;
+  elements.status.textContent = name + ' is running';
+  term.focus();
+  state.reading = false;
+  const done = runProgram(name, {kind: 'terminal'}, {
+    message(message) {
+      if (message.reading) {
+        // Once the terminal shows what came before, as the program sees it.
+        term.write('', () => {
+          if (state.run && state.run.worker === worker) setReading(true);
+        });
+        return;
+      }
+      if (!message.terminal) return;
+      const bytes = message.terminal;
+      if (state.recordTerminal) state.terminalBytes.push(bytes);
+      for (const sink of sinks) sink.push(bytes);
+      // In pieces, between which the terminal may give the page its turn.
+      for (let at = 0; at < bytes.length; at += kTerminalPiece)
+        term.write(bytes.subarray(at, at + kTerminalPiece));
+      term.write('', () => {
+        if (state.run && state.run.worker === worker) worker.postMessage({drawn: bytes.length});
+      });
+    },
+    // The terminal shows all it was given before the end is reported.
+    settle: () => new Promise((resolve) => term.write('', resolve)),
+    end(ended) {
+      typing.dispose();
+      state.lineDiscipline = null;
+      elements.status.textContent = ended;
+      for (const sink of sinks) sink.end(typed.join(''));
+    },
+  });
+  worker = state.run.worker;
+  return done;
 }
 
-runButton.addEventListener('click', () => runInTerminal(programChoice.value));
-runInputButton.addEventListener('click', () => {
-  const file = document.getElementById('file').files[0];
-  const text = document.getElementById('input').value;
-  const source = file || new Blob([text]);
-  runOnStream(programChoice.value, source.stream(), source);
+// What the terminal's keyboard would type, for a run in the terminal: a
+// line of an example is its text and '\r'.
+function typeIntoTerminal(data) {
+  if (state.lineDiscipline) state.lineDiscipline.type(data);
+}
+
+// Types `line` and Enter into the terminal's run, as the keyboard would;
+// false when no run reads from the terminal.
+function typeLine(line) {
+  if (!state.lineDiscipline || state.lineDiscipline.ended) return false;
+  typeIntoTerminal(line + '\r');
+  return true;
+}
+
+// Resolves once the terminal's run waits for a line, or once no run can.
+function whenReading() {
+  if (!state.lineDiscipline || state.lineDiscipline.ended || state.reading)
+    return Promise.resolve();
+  return new Promise((resolve) => state.readingWaiters.push(resolve));
+}
+
+// How much of what was typed a cribscan picture gets: its word and
+// ciphertext come first.
+const kTypedBytes = 1 << 20;
+
+function mebibytes(bytes) {
+  return (bytes / 1048576).toFixed(1) + ' MiB';
+}
+
+// Standard input from a Blob (a chosen file, or the text box's text) or a
+// stream, read in the worker; standard output gathered there into parts,
+// shown in the bounded view and offered as a download.
+function runOnInput(name, input) {
+  if (state.run) return Promise.resolve(null);
+  const sinks = cribscanSinks(name);
+  URL.revokeObjectURL(elements.download.href);
+  elements.download.removeAttribute('href');
+  elements.download.hidden = true;
+  elements.copy.hidden = true;
+  view.clear();
+  const parts = [];
+  const errors = [];
+  let last = {head: new Uint8Array(0), tail: new Uint8Array(0), written: 0};
+  let shownAt = 0;
+  const progress = elements.progress;
+  elements['progress-line'].hidden = false;
+  progress.removeAttribute('value');
+  elements['input-status'].textContent = name + ' is running';
+  // The worker reports as it reads and writes; a program may also work a
+  // while between the two, so the time goes on showing.
+  const started = Date.now();
+  let said = '';
+  function sayRunning() {
+    const seconds = Math.floor((Date.now() - started) / 1000);
+    elements['input-status'].textContent = name + ' is running' + said + ', ' + seconds + ' s';
+  }
+  const clock = setInterval(sayRunning, 200);
+  function showProgress(message) {
+    const {read, total, written} = message.progress;
+    if (total) {
+      progress.max = total;
+      progress.value = read;
+    }
+    said = ': ' + mebibytes(read) + (total ? ' of ' + mebibytes(total) : '') + ' read, ' +
+        mebibytes(written) + ' written';
+    sayRunning();
+    last = message.view;
+    const now = Date.now();
+    if (now - shownAt >= 250) {
+      shownAt = now;
+      view.show(last.head, last.tail, last.written);
+    }
+  }
+  return runProgram(name, input, {
+    message(message) {
+      if (message.part) {
+        parts.push(message.part);
+      } else if (message.progress) {
+        showProgress(message);
+      } else if (message.standardError) {
+        errors.push(message.standardError);
+      }
+    },
+    settle: () => Promise.resolve(),
+    async end(ended) {
+      clearInterval(clock);
+      elements['progress-line'].hidden = true;
+      const size = parts.reduce((sum, part) => sum + part.size, 0);
+      state.output = {parts, size, name};
+      view.show(last.head, last.tail, size);
+      const whole = new Blob(parts, {type: 'text/plain'});
+      for (const sink of sinks) sink.ended(whole, input.blob || new Blob([]));
+      elements.download.href = URL.createObjectURL(whole);
+      elements.download.download = name + '-output.txt';
+      elements.download.hidden = false;
+      elements.copy.hidden = false;
+      const report = new TextDecoder().decode(await new Blob(errors).arrayBuffer());
+      elements['input-status'].textContent = ended + ', ' + size + ' bytes of output' +
+          (report ? '; standard error: ' + report : '');
+    },
+  });
+}
+
+// The whole output, if at most this long, goes to the clipboard; of a
+// longer one, its start.
+const kCopiedBytes = 1 << 20;
+
+async function copyOutput() {
+  const {parts, size} = state.output;
+  const text = await new Blob(parts).slice(0, kCopiedBytes).text();
+  await navigator.clipboard.writeText(text);
+  const said = size > kCopiedBytes ?
+      'The first MiB of the output is copied; the download holds all ' + size + ' bytes' :
+      'The output is copied';
+  elements['input-status'].textContent = said;
+  announce(said);
+}
+
+elements.run.addEventListener('click', () => runInTerminal(elements.program.value));
+// A chosen file's size is taken when it is chosen: one that has gone by
+// the time it is read then fails as one that has changed does.
+elements.file.addEventListener('change', () => {
+  const file = elements.file.files[0];
+  state.chosen = file ? {file, size: file.size} : null;
+});
+elements['run-input'].addEventListener('click', () => {
+  const file = elements.file.files[0];
+  // A text box's text has LF for each of its line breaks; a file keeps
+  // every byte.
+  if (file) {
+    const size = state.chosen && state.chosen.file === file ? state.chosen.size : file.size;
+    runOnInput(elements.program.value, {kind: 'blob', blob: file, size});
+  } else {
+    const blob = new Blob([elements.input.value]);
+    runOnInput(elements.program.value, {kind: 'blob', blob, size: blob.size});
+  }
+});
+elements.stop.addEventListener('click', () => stopRun('the Stop button ended the run'));
+elements.copy.addEventListener('click', () => {
+  copyOutput().catch((error) => {
+    elements['input-status'].textContent = 'Could not copy: ' + error.message;
+  });
 });
 
-// For the page's tests.
-window.ciphersPage = {term, runInTerminal, runOnStream, typeLine, whenReading, hooks,
-                      isRunning: () => running};
+// For the page's tests, and for what drives a run in the terminal.
+window.ciphersPage = {
+  term, state, hooks, runInTerminal, typeIntoTerminal, typeLine, whenReading, stopRun, announce,
+  isRunning: () => state.run !== null,
+  runOnBlob: (name, blob) => runOnInput(name, {kind: 'blob', blob, size: blob.size}),
+  runOnStream: (name, stream) => runOnInput(name, {kind: 'stream', stream}),
+};

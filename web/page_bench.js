@@ -1,0 +1,287 @@
+#!/usr/bin/env node
+// How the page does on large files, in headless Chromium, each case in a
+// fresh browser: 16 MiB and 64 MiB through each program from a chosen
+// file, and cribscan with an 8-letter word on 16 MiB. For each, the time
+// from choosing the file to the download offered and to the page drawing
+// its end (the tab answering again), the longest main-thread
+// task (Long Tasks API), and the memory: the tab's renderer processes'
+// resident size (VmRSS from /proc, sampled every 50 ms; dedicated workers
+// live in the same process) and the browser process's, which holds the
+// Blobs, both beyond what they took with the page loaded, and the page's
+// JavaScript heap (CDP Performance.getMetrics, JSHeapUsedSize) at the end.
+// Then the start-up of a run (a run on a one-line input, the median of
+// five) and 16 MiB through each program under Node and natively.
+//
+// Not part of CI: it takes minutes. It drives only what every version of
+// the page has (#program, #file, #run-input, #download), so it measures an
+// older page as well.
+//
+// Usage: page_bench.js --page DIR --linux BUILD_DIR [--wasm BUILD_DIR]
+//                      [--chromium PATH] [--only NAME]
+
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {chromium} = require('playwright-core');
+
+// The browser's executable: playwright wants a path, not a name to look up.
+function onPath(name) {
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder, name);
+    if (folder && fs.existsSync(candidate)) return candidate;
+  }
+  return name;
+}
+
+function options() {
+  const given = {chromium: process.env.CIPHERS_CHROMIUM || onPath('chromium')};
+  const args = process.argv.slice(2);
+  for (let i = 0; i + 1 < args.length; i += 2) given[args[i].replace(/^--/, '')] = args[i + 1];
+  if (!given.page || !given.linux) {
+    console.error('usage: page_bench.js --page DIR --linux BUILD_DIR [--wasm BUILD_DIR] ' +
+                  '[--chromium PATH] [--only NAME]');
+    process.exit(2);
+  }
+  return given;
+}
+
+function serve(folder) {
+  const server = childProcess.spawn(
+      'python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
+      {stdio: ['ignore', 'pipe', 'ignore']});
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (data) => {
+      said += data;
+      const port = /port (\d+)/.exec(said);
+      if (port) resolve({server, origin: 'http://127.0.0.1:' + port[1]});
+    });
+    server.on('exit', () => reject(new Error('the static server did not start')));
+  });
+}
+
+// The inputs: `size` bytes of text, the key or word first.
+function input(name, size) {
+  if (name === 'cribscan') {
+    const bytes = Buffer.alloc(size + 10);
+    bytes.write('abcdefgh\n');
+    let state = 12345;
+    for (let i = 9; i < size + 9; i++) {
+      state = (state * 1103515245 + 12345) % 2147483648;
+      bytes[i] = 97 + (state >> 16) % 26;
+    }
+    bytes[size + 9] = 10;
+    return bytes;
+  }
+  const end = name === 'wheeldec' ? '\n\n\n' : '\n';
+  return Buffer.concat([Buffer.from('lemon\n'), Buffer.alloc(size, 'attack at dawn! '),
+                        Buffer.from(end)]);
+}
+
+// The resident KiB of the process `pid` and of its descendants, by kind:
+// {renderer, browser, other}.
+function residentByKind(browserPid) {
+  const children = {};
+  const kinds = {};
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync('/proc/' + entry + '/stat', 'latin1');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      (children[ppid] = children[ppid] || []).push(Number(entry));
+      const cmdline = fs.readFileSync('/proc/' + entry + '/cmdline', 'latin1');
+      kinds[entry] = /--type=renderer/.test(cmdline) ? 'renderer' : 'other';
+    } catch (e) {
+    }
+  }
+  const total = {renderer: 0, browser: 0, other: 0};
+  const visit = (pid, top) => {
+    try {
+      const status = fs.readFileSync('/proc/' + pid + '/status', 'latin1');
+      const rss = Number(/VmRSS:\s+(\d+)/.exec(status)[1]);
+      total[top ? 'browser' : kinds[pid]] += rss;
+    } catch (e) {
+    }
+    for (const child of children[pid] || []) visit(child, false);
+  };
+  visit(browserPid, true);
+  return total;
+}
+
+// The browser this script started: its child running chromium.
+function browserPid() {
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync('/proc/' + entry + '/stat', 'latin1');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      const cmdline = fs.readFileSync('/proc/' + entry + '/cmdline', 'latin1');
+      if (ppid === process.pid && /chrom/.test(cmdline)) return Number(entry);
+    } catch (e) {
+    }
+  }
+  throw new Error('no browser process found');
+}
+
+async function launch(given) {
+  return chromium.launch({
+    executablePath: given.chromium, headless: true,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-gpu', '--disable-quic'],
+  });
+}
+
+async function fileCase(given, origin, name, size, folder) {
+  const file = path.join(folder, name + '-' + size + '.txt');
+  fs.writeFileSync(file, input(name, size));
+  const browser = await launch(given);
+  const pid = browserPid();
+  try {
+    const context = await browser.newContext({viewport: {width: 1000, height: 1000}});
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      window.ciphersLongest = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries())
+          window.ciphersLongest = Math.max(window.ciphersLongest, entry.duration);
+      }).observe({type: 'longtask'});
+    });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(origin + '/');
+    await page.waitForFunction(() => window.ciphersPage !== undefined);
+    await page.waitForTimeout(500);
+    // The page's own loading is not a run's. The longest wait between
+    // two changes of the status line while the run goes on.
+    await page.evaluate(() => {
+      window.ciphersLongest = 0;
+      window.ciphersStatusGap = 0;
+      const line = document.getElementById('input-status');
+      let last = 0;
+      new MutationObserver(() => {
+        const now = performance.now();
+        if (last) window.ciphersStatusGap = Math.max(window.ciphersStatusGap, now - last);
+        last = /is running/.test(line.textContent) ? now : 0;
+      }).observe(line, {childList: true, characterData: true, subtree: true});
+    });
+    const before = residentByKind(pid);
+    await page.selectOption('#program', name);
+    const peak = {renderer: 0, browser: 0};
+    const sampler = setInterval(() => {
+      const now = residentByKind(pid);
+      peak.renderer = Math.max(peak.renderer, now.renderer);
+      peak.browser = Math.max(peak.browser, now.browser);
+    }, 50);
+    const start = Date.now();
+    await page.setInputFiles('#file', file);
+    await page.click('#run-input');
+    await page.waitForFunction(() => {
+      const link = document.getElementById('download');
+      return !link.hidden && link.href;
+    }, null, {timeout: 600000, polling: 20});
+    const seconds = (Date.now() - start) / 1000;
+    // The end shown and the next frame drawn: the tab answers again.
+    await page.waitForFunction(() => /ended with|stopped:/.test(
+        document.getElementById('input-status').textContent), null, {timeout: 600000});
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+        () => setTimeout(resolve, 0))));
+    const answering = (Date.now() - start) / 1000;
+    clearInterval(sampler);
+    const metrics = (await cdp.send('Performance.getMetrics')).metrics;
+    const heap = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+    const longest = await page.evaluate(() => window.ciphersLongest);
+    const gap = await page.evaluate(() => window.ciphersStatusGap);
+    const status = await page.textContent('#input-status');
+    return {name, size, seconds, answering, longest, gap,
+            renderer: (peak.renderer - before.renderer) / 1024,
+            browser: (peak.browser - before.browser) / 1024,
+            heap: heap / 1048576, status: status.slice(0, 80)};
+  } finally {
+    await browser.close();
+    fs.unlinkSync(file);
+  }
+}
+
+// The time from asking for a run of shiftenc on one line to its end, in
+// the page as it is: the median of five.
+async function startUp(given, origin) {
+  const browser = await launch(given);
+  try {
+    const page = await browser.newPage();
+    await page.goto(origin + '/');
+    await page.waitForFunction(() => window.ciphersPage !== undefined);
+    return await page.evaluate(async () => {
+      const times = [];
+      for (let i = 0; i < 5; i++) {
+        const start = performance.now();
+        const text = 'lemon\nattackatdawn\n';
+        if (window.ciphersPage.runOnBlob)
+          await window.ciphersPage.runOnBlob('shiftenc', new Blob([text]));
+        else
+          await window.ciphersPage.runOnStream('shiftenc', new Blob([text]).stream());
+        times.push(performance.now() - start);
+      }
+      times.sort((a, b) => a - b);
+      return times[2];
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// Seconds a run takes with standard input from `file` and standard
+// output to /dev/null.
+function timed(command, args, file) {
+  const stdio = [fs.openSync(file, 'r'), fs.openSync('/dev/null', 'w'), 'ignore'];
+  const start = process.hrtime.bigint();
+  const run = childProcess.spawnSync(command, args, {stdio, env: {LC_ALL: 'C.UTF-8'}});
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  fs.closeSync(stdio[0]);
+  fs.closeSync(stdio[1]);
+  if (run.error) throw run.error;
+  return seconds;
+}
+
+async function main() {
+  const given = options();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'page-bench-'));
+  const {server, origin} = await serve(path.resolve(given.page));
+  const cases = [['shiftenc', 16], ['wheeldec', 16], ['cribscan', 16],
+                 ['shiftenc', 64], ['wheeldec', 64]];
+  try {
+    console.log('program  MiB  download_s  answering_s  longest_task_ms  status_gap_ms  ' +
+                'renderer_MiB  browser_MiB  js_heap_MiB  status');
+    for (const [name, mib] of cases) {
+      if (given.only && given.only !== name) continue;
+      const r = await fileCase(given, origin, name, mib << 20, folder);
+      console.log([r.name, mib, r.seconds.toFixed(2), r.answering.toFixed(2), r.longest.toFixed(0),
+                   r.gap.toFixed(0),
+                   r.renderer.toFixed(0), r.browser.toFixed(0), r.heap.toFixed(1),
+                   JSON.stringify(r.status)].join('  '));
+    }
+    console.log('start-up of a one-line run: ' + (await startUp(given, origin)).toFixed(1) +
+                ' ms (median of 5)');
+    if (given.wasm) {
+      for (const name of ['shiftenc', 'cribscan', 'wheeldec']) {
+        const file = path.join(folder, name + '.txt');
+        fs.writeFileSync(file, input(name, 16 << 20));
+        const native = timed(path.join(given.linux, name, name), [], file);
+        const node = timed(process.execPath, [path.join(given.wasm, name, name + '.js')], file);
+        fs.unlinkSync(file);
+        console.log(name + ' 16 MiB: native ' + native.toFixed(2) + ' s, Node ' +
+                    node.toFixed(2) + ' s (' + (node / native).toFixed(2) + 'x)');
+      }
+    }
+  } finally {
+    server.kill();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
