@@ -26,33 +26,37 @@ struct OutputState {
 };
 
 OutputState output;
-// The free end of the buffer: filled up to `next`, and `size` bytes of
-// room there for lines put straight in (0 while they may not go in).
+// The free end of the buffer: filled up to `next`, with `size` bytes left.
 internal::OutputRoom room;
+// How much of the room lines may be put straight into, as a mask: all ones
+// while the output is open, is not a terminal and has not failed, else 0.
+std::size_t straight_in_mask = 0;
 
 std::size_t Used() {
   return static_cast<std::size_t>(room.next - output.bytes);
 }
 
-// Sets the fill of the buffer, and with it how much a line may put
-// straight in.
 void SetUsed(std::size_t used) {
+  room = {output.bytes + used, kOutputBufferSize - used};
+}
+
+// Follows a change of the output's state.
+void SetStraightIn() {
   const bool straight_in =
       output.open && !output.is_terminal && output.failure == 0;
-  room.next = output.bytes + used;
-  room.size = straight_in ? kOutputBufferSize - used : 0;
+  straight_in_mask = straight_in ? ~std::size_t{0} : 0;
 }
 
 // The room for the bytes of a piece: all of the free end, whether or not
 // lines may go straight in; none when the buffer is full.
 internal::OutputRoom ReservePieceRoom() {
-  return {room.next, kOutputBufferSize - Used()};
+  return room;
 }
 
 void Fail(int code) {
   output.failure = code;
   output.cut = true;
-  SetUsed(Used());
+  SetStraightIn();
 }
 
 // Raises the failure noted since the last raise, if any: the one place an
@@ -61,7 +65,7 @@ void RaiseFailure() {
   if (output.failure != 0) {
     const int code = output.failure;
     output.failure = 0;
-    SetUsed(Used());
+    SetStraightIn();
     throw EInOutError(code);
   }
 }
@@ -74,7 +78,7 @@ void OpenOutput() {
     }
     output.open = true;
     output.is_terminal = output.host->OutputIsTerminal();
-    SetUsed(Used());
+    SetStraightIn();
   }
 }
 
@@ -114,7 +118,7 @@ void PutBytes(const char* bytes, std::size_t size) {
     internal::CommitOutput(part);
     bytes += part;
     size -= part;
-    if (Used() == kOutputBufferSize)
+    if (room.size == 0)
       HandOn();
   }
 }
@@ -129,7 +133,7 @@ void PutCodes(TextView text) {
         output.code_page->Encode(text, std::span<char>(free.next, free.size));
     internal::CommitOutput(step.written);
     text.remove_prefix(step.consumed);
-    if (step.consumed == 0 || Used() == kOutputBufferSize) {
+    if (step.consumed == 0 || room.size == 0) {
       HandOn();
       if (output.cut) {
         // After a failure the page only drops what it holds.
@@ -155,13 +159,12 @@ void EndCodes() {
 namespace internal {
 
 OutputRoom ReserveOutput() {
-  return room;
+  return {room.next, room.size & straight_in_mask};
 }
 
 void CommitOutput(std::size_t size) {
   room.next += size;
-  // The straight-in room is the free end, or none: either stays so.
-  room.size -= std::min(size, room.size);
+  room.size -= size;
 }
 
 void InstallOutput(Host& host, const CodePage& code_page) {
@@ -172,6 +175,7 @@ void InstallOutput(Host& host, const CodePage& code_page) {
   output.failure = 0;
   output.cut = false;
   SetUsed(0);
+  SetStraightIn();
 }
 
 void AppendPiece(TextView text) {
