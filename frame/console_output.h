@@ -24,9 +24,10 @@ namespace internal {
 void InstallOutput(Host& host, const CodePage& code_page);
 
 // Every way of writing puts its bytes into the buffer through one pair:
-// ReserveOutput gives room at the free end of the buffer, the bytes go
-// there, and CommitOutput counts them. Pieces reserve room of their own
-// inside console_output.cc and are counted by the same CommitOutput.
+// a reserve gives room at the free end of the buffer, the bytes go there,
+// and CommitOutput counts them. Lines put straight in reserve with
+// ReserveOutput; the pieces of any other line reserve the whole free end
+// inside console_output.cc.
 
 // Room at the free end of the output buffer: where the next bytes go, and
 // how many fit there.
@@ -148,7 +149,6 @@ class PartWriter {
   PartWriter();
   PartWriter(const PartWriter&) = delete;
   PartWriter& operator=(const PartWriter&) = delete;
-  ~PartWriter() = default;
 
   // Writes the next part; false once a write has failed, when the rest of
   // the text is dropped and only End is left to call.
