@@ -1,7 +1,7 @@
-// A line of pieces that are all ASCII, written straight into a buffer of
-// bytes: numbers in decimal, texts narrowed from codes, CR LF at the end.
-// Inline, for the step of WriteLine that puts a whole line straight into
-// the output buffer.
+// A line of pieces that are all ASCII, written straight into bytes at a
+// place with room for them: numbers in decimal, texts narrowed from codes,
+// CR LF at the end. Inline, so that a line costs no call per piece; where
+// the bytes go is the caller's.
 
 #ifndef FRAME_ASCII_LINE_H_
 #define FRAME_ASCII_LINE_H_

@@ -16,140 +16,150 @@ struct OutputState {
   const CodePage* code_page = nullptr;
   bool open = false;
   bool is_terminal = false;
-  int failure = 0;  // 0: nothing has failed since the last raise
+  // The one failure state. `failure` is the code the next raise carries (0
+  // while nothing has failed since the last raise); `cut` is set once the
+  // output could not be opened or a write failed on the way of the piece
+  // being written, whose rest is then dropped.
+  int failure = 0;
+  bool cut = false;
   char bytes[kOutputBufferSize];
 };
 
-// The free end of the buffer, as far as a line may go straight in: no room
-// while lines may not.
-struct OutputRoom {
-  char* next = nullptr;  // the buffer is filled up to here
-  std::size_t size = 0;
-};
-
 OutputState output;
-OutputRoom room;
+// The free end of the buffer: filled up to `next`, with `size` bytes left.
+internal::OutputRoom room;
+// How much of the room lines may be put straight into, as a mask: all ones
+// while the output is open, is not a terminal and has not failed, else 0.
+std::size_t straight_in_mask = 0;
 
 std::size_t Used() {
   return static_cast<std::size_t>(room.next - output.bytes);
 }
 
-// Sets the fill of the buffer, and with it how much a line may put
-// straight in.
 void SetUsed(std::size_t used) {
+  room = {output.bytes + used, kOutputBufferSize - used};
+}
+
+// Follows a change of the output's state.
+void SetStraightIn() {
   const bool straight_in =
       output.open && !output.is_terminal && output.failure == 0;
-  room.next = output.bytes + used;
-  room.size = straight_in ? kOutputBufferSize - used : 0;
+  straight_in_mask = straight_in ? ~std::size_t{0} : 0;
 }
 
-void Advance(std::size_t size) {
-  SetUsed(Used() + size);
+// The room for the bytes of a piece: all of the free end, whether or not
+// lines may go straight in; none when the buffer is full.
+internal::OutputRoom ReservePieceRoom() {
+  return room;
 }
 
-std::span<char> FreeSpace() {
-  return {room.next, kOutputBufferSize - Used()};
-}
-
-void SetFailure(int code) {
+void Fail(int code) {
   output.failure = code;
-  SetUsed(Used());
+  output.cut = true;
+  SetStraightIn();
 }
 
-void IoCheck() {
+// Raises the failure noted since the last raise, if any: the one place an
+// output failure leaves this file.
+void RaiseFailure() {
   if (output.failure != 0) {
     const int code = output.failure;
-    SetFailure(0);
+    output.failure = 0;
+    SetStraightIn();
     throw EInOutError(code);
   }
 }
 
-bool OpenOutput() {
+void OpenOutput() {
   if (!output.open) {
     if (!output.host->OutputIsOpen()) {
-      SetFailure(kOutputNotOpen);
-      return false;
+      Fail(kOutputNotOpen);
+      return;
     }
     output.open = true;
     output.is_terminal = output.host->OutputIsTerminal();
-    SetUsed(Used());
+    SetStraightIn();
   }
-  return true;
 }
 
-// Hands the buffer to the host and empties it; false when that failed,
-// with the failure noted and the buffer's bytes gone.
-bool FlushOutput() {
+// Hands the buffer to the host and empties it; a failed write is noted,
+// and the buffer's bytes are gone with it.
+void HandOn() {
   const std::size_t used = Used();
   std::size_t done = 0;
   while (done < used) {
     const ssize_t put = output.host->Write(output.bytes + done, used - done);
     if (put <= 0) {
-      output.failure =
-          FailureCode(put < 0 ? static_cast<int>(-put) : EIO, Transfer::kWrite);
+      Fail(FailureCode(put < 0 ? static_cast<int>(-put) : EIO,
+                       Transfer::kWrite));
       SetUsed(0);
-      return false;
+      return;
     }
     done += static_cast<std::size_t>(put);
   }
   SetUsed(0);
-  return true;
 }
 
-// Each Append* drops the rest of its piece when a write fails on the way.
-// A text goes through the code page whole, ended by EndPiece unless more of
-// the same piece follows: a stateful page sees every code of it.
-void AppendBytes(const char* bytes, std::size_t size) {
-  if (!OpenOutput())
+// A piece goes in by these steps, from StartPiece on; each drops the rest
+// of the piece once it is cut. A text goes through the code page whole,
+// ended by EndCodes: a stateful page sees every code of it.
+void StartPiece() {
+  output.cut = false;
+}
+
+void PutBytes(const char* bytes, std::size_t size) {
+  if (output.cut)
     return;
-  while (size > 0) {
-    const std::size_t part = std::min(size, kOutputBufferSize - Used());
-    std::memcpy(room.next, bytes, part);
-    Advance(part);
+  OpenOutput();
+  while (size > 0 && !output.cut) {
+    const internal::OutputRoom free = ReservePieceRoom();
+    const std::size_t part = std::min(size, free.size);
+    std::memcpy(free.next, bytes, part);
+    internal::CommitOutput(part);
     bytes += part;
     size -= part;
-    if (Used() == kOutputBufferSize && !FlushOutput())
-      return;
+    if (room.size == 0)
+      HandOn();
   }
 }
 
-void AppendText(TextView text, bool ends_piece) {
-  if (!OpenOutput())
+void PutCodes(TextView text) {
+  if (output.cut)
     return;
-  bool failed = false;
-  while (!text.empty() && !failed) {
-    const EncodeStep step = output.code_page->Encode(text, FreeSpace());
-    Advance(step.written);
+  OpenOutput();
+  while (!text.empty() && !output.cut) {
+    const internal::OutputRoom free = ReservePieceRoom();
+    const EncodeStep step =
+        output.code_page->Encode(text, std::span<char>(free.next, free.size));
+    internal::CommitOutput(step.written);
     text.remove_prefix(step.consumed);
-    if (step.consumed == 0 || Used() == kOutputBufferSize)
-      failed = !FlushOutput();
-  }
-  if (ends_piece || failed) {
-    // After a failure the page only drops what it holds.
-    char held[CodePage::kMaxBytesPerCode];
-    const std::size_t size = output.code_page->EndPiece(held);
-    if (!failed)
-      AppendBytes(held, size);
+    if (step.consumed == 0 || room.size == 0) {
+      HandOn();
+      if (output.cut) {
+        // After a failure the page only drops what it holds.
+        char dropped[CodePage::kMaxBytesPerCode];
+        output.code_page->EndPiece(dropped);
+      }
+    }
   }
 }
 
-// Appends a part of a piece that goes on; false when a write failed on the
-// way.
-bool AppendPart(TextView part) {
-  AppendText(part, false);
-  return output.failure == 0;
+void EndCodes() {
+  if (output.cut)
+    return;
+  OpenOutput();
+  if (output.cut)
+    return;
+  char held[CodePage::kMaxBytesPerCode];
+  PutBytes(held, output.code_page->EndPiece(held));
 }
 
 }  // namespace
 
 namespace internal {
 
-char* ReserveOutput(std::size_t size) {
-  return size <= room.size ? room.next : nullptr;
-}
-
-StraightInRoom ReserveAllOutput() {
-  return {room.next, room.size};
+OutputRoom ReserveOutput() {
+  return {room.next, room.size & straight_in_mask};
 }
 
 void CommitOutput(std::size_t size) {
@@ -163,40 +173,50 @@ void InstallOutput(Host& host, const CodePage& code_page) {
   output.open = false;
   output.is_terminal = false;
   output.failure = 0;
+  output.cut = false;
   SetUsed(0);
+  SetStraightIn();
 }
 
 void AppendPiece(TextView text) {
-  AppendText(text, true);
+  StartPiece();
+  PutCodes(text);
+  EndCodes();
 }
 
 void AppendPiece(std::int64_t number) {
+  StartPiece();
   char digits[kLongestNumber];
-  AppendBytes(digits, WriteNumber(number, digits));
+  PutBytes(digits, WriteNumber(number, digits));
 }
 
 void EndLine() {
+  StartPiece();
   char line_break[2];
-  AppendBytes(line_break,
-              static_cast<std::size_t>(PutLineBreak(line_break) - line_break));
+  PutBytes(line_break,
+           static_cast<std::size_t>(PutLineBreak(line_break) - line_break));
   if (output.open && output.is_terminal && Used() > 0)
-    FlushOutput();
-  IoCheck();
+    HandOn();
+  RaiseFailure();
 }
 
 }  // namespace internal
 
+PartWriter::PartWriter() {
+  StartPiece();
+}
+
 bool PartWriter::Append(TextView part) {
-  if (failed_ || part.empty())
-    return !failed_;
+  if (output.cut || part.empty())
+    return !output.cut;
   if (holding_) {
     // The held code goes out with its low half, or alone.
     const CharCode joined[] = {held_, part[0]};
     const bool pair = IsLowSurrogate(part[0]);
     holding_ = false;
     part.remove_prefix(pair ? 1 : 0);
-    failed_ = !AppendPart(TextView(joined, pair ? 2 : 1));
-    if (failed_)
+    PutCodes(TextView(joined, pair ? 2 : 1));
+    if (output.cut)
       return false;
   }
   if (!part.empty() && IsHighSurrogate(part.back())) {
@@ -204,23 +224,23 @@ bool PartWriter::Append(TextView part) {
     holding_ = true;
     part.remove_suffix(1);
   }
-  failed_ = !AppendPart(part);
-  return !failed_;
+  PutCodes(part);
+  return !output.cut;
 }
 
 void PartWriter::End() {
-  if (!failed_) {
+  if (!output.cut) {
     if (holding_)
-      AppendText(TextView(&held_, 1), false);
-    AppendText(TextView(), true);
+      PutCodes(TextView(&held_, 1));
+    EndCodes();
   }
   internal::EndLine();
 }
 
 void CloseConsole() {
   if (Used() > 0)
-    FlushOutput();
-  IoCheck();
+    HandOn();
+  RaiseFailure();
 }
 
 }  // namespace frame

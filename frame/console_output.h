@@ -23,34 +23,40 @@ namespace internal {
 // Puts the output in its start-up state: closed, the buffer empty.
 void InstallOutput(Host& host, const CodePage& code_page);
 
-// The free end of the output buffer, for a line put straight in: where
-// `size` bytes may go, or nullptr when they do not fit or lines may not go
-// straight in, because the output is not open yet, is a terminal (which
-// sees each line at once) or has failed.
-char* ReserveOutput(std::size_t size);
-// Counts `size` bytes put at ReserveOutput's place, at most as many as it
-// was asked for.
-void CommitOutput(std::size_t size);
-// All the room ReserveOutput could give now, as its place and size (0 when
-// lines may not go straight in).
-struct StraightInRoom {
+// Every way of writing puts its bytes into the buffer through one pair:
+// a reserve gives room at the free end of the buffer, the bytes go there,
+// and CommitOutput counts them. Lines put straight in reserve with
+// ReserveOutput; the pieces of any other line reserve the whole free end
+// inside console_output.cc.
+
+// Room at the free end of the output buffer: where the next bytes go, and
+// how many fit there.
+struct OutputRoom {
   char* next;
   std::size_t size;
 };
-StraightInRoom ReserveAllOutput();
+
+// The room for whole lines put straight in: the free end of the buffer
+// while the output is open, is not a terminal (which sees each line at
+// once) and has not failed, and no room (size 0) otherwise. Opens and
+// writes nothing.
+OutputRoom ReserveOutput();
+// Counts the first `size` bytes of the room last reserved, at most its
+// size, as written.
+void CommitOutput(std::size_t size);
 
 // Puts the line of `pieces` and CR LF straight into the output buffer when
 // it may and they are ASCII and fit, the common case; false, with nothing
 // counted, when not.
 template <typename... Pieces>
 bool PutLineStraightIn(const Pieces&... pieces) {
-  char* const room = ReserveOutput(MostLineBytes(pieces...));
-  if (room == nullptr)
+  const OutputRoom room = ReserveOutput();
+  if (MostLineBytes(pieces...) > room.size)
     return false;
-  char* const end = PutAsciiLine(room, pieces...);
+  char* const end = PutAsciiLine(room.next, pieces...);
   if (end == nullptr)
     return false;
-  CommitOutput(static_cast<std::size_t>(end - room));
+  CommitOutput(static_cast<std::size_t>(end - room.next));
   return true;
 }
 
@@ -120,12 +126,15 @@ class LineBatch {
   }
 
  private:
+  // Reserves all the room lines may go straight into; the lines then go
+  // in one after another and are counted at End.
   void Renew() {
-    const internal::StraightInRoom room = internal::ReserveAllOutput();
+    const internal::OutputRoom room = internal::ReserveOutput();
     start_ = next_ = room.next;
     end_ = room.next + room.size;
   }
 
+  // The reserved room: counted up to start_, filled up to next_.
   char* start_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
@@ -136,6 +145,11 @@ class LineBatch {
 // failure as WriteLine of the whole text, for a text too long to hold.
 class PartWriter {
  public:
+  // Starts the text. Nothing else may be written until End.
+  PartWriter();
+  PartWriter(const PartWriter&) = delete;
+  PartWriter& operator=(const PartWriter&) = delete;
+
   // Writes the next part; false once a write has failed, when the rest of
   // the text is dropped and only End is left to call.
   bool Append(TextView part);
@@ -147,7 +161,6 @@ class PartWriter {
   // may start with its low half.
   CharCode held_ = 0;
   bool holding_ = false;
-  bool failed_ = false;
 };
 
 // Writes out what is still buffered; the last call of the console. Raises
