@@ -21,6 +21,7 @@ const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {axeCheck} = require('./browser_ui_test.js');
+const {onPath, serve} = require('./test_server.js');
 
 function options() {
   const given = {chromium: process.env.CIPHERS_CHROMIUM || 'chromium'};
@@ -35,33 +36,6 @@ function options() {
     }
   }
   return given;
-}
-
-// The executable of `name` on the PATH, or `name` itself if it is a path.
-function onPath(name) {
-  if (name.includes('/')) return name;
-  for (const folder of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(folder, name);
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error(name + ' is not on the PATH (set CIPHERS_CHROMIUM)');
-}
-
-// The static server the README shows, `python3 -m http.server`, on
-// 127.0.0.1 and a free port; resolves to the server's process and origin.
-function serve(folder) {
-  const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
-      {stdio: ['ignore', 'pipe', 'ignore']});
-  return new Promise((resolve, reject) => {
-    let said = '';
-    server.stdout.on('data', (data) => {
-      said += data;
-      const port = /port (\d+)/.exec(said);
-      if (port) resolve({server, origin: 'http://127.0.0.1:' + port[1]});
-    });
-    server.on('exit', () => reject(new Error('the static server did not start')));
-  });
 }
 
 function linux(given, name, input) {

@@ -26,18 +26,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {chromium} = require('playwright-core');
-
-// The browser's executable: playwright wants a path, not a name to look up.
-function onPath(name) {
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(folder, name);
-    if (folder && fs.existsSync(candidate)) return candidate;
-  }
-  return name;
-}
+const {onPath, serve} = require('./test_server.js');
 
 function options() {
-  const given = {chromium: process.env.CIPHERS_CHROMIUM || onPath('chromium')};
+  const given = {chromium: process.env.CIPHERS_CHROMIUM || 'chromium'};
   const args = process.argv.slice(2);
   for (let i = 0; i + 1 < args.length; i += 2) given[args[i].replace(/^--/, '')] = args[i + 1];
   if (!given.page || !given.linux) {
@@ -46,21 +38,6 @@ function options() {
     process.exit(2);
   }
   return given;
-}
-
-function serve(folder) {
-  const server = childProcess.spawn(
-      'python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
-      {stdio: ['ignore', 'pipe', 'ignore']});
-  return new Promise((resolve, reject) => {
-    let said = '';
-    server.stdout.on('data', (data) => {
-      said += data;
-      const port = /port (\d+)/.exec(said);
-      if (port) resolve({server, origin: 'http://127.0.0.1:' + port[1]});
-    });
-    server.on('exit', () => reject(new Error('the static server did not start')));
-  });
 }
 
 // The inputs: `size` bytes of text, the key or word first.
@@ -128,7 +105,7 @@ function browserPid() {
 
 async function launch(given) {
   return chromium.launch({
-    executablePath: given.chromium, headless: true,
+    executablePath: onPath(given.chromium), headless: true,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--no-first-run', '--disable-gpu', '--disable-quic'],
   });
