@@ -109,20 +109,18 @@ function ciphersWorker(scope, factory) {
     };
   }
 
-  // `chosenSize` is the file's size when it was chosen: a file that has gone
-  // since then may answer a size of 0.
-  function blobConsole(blob, chosenSize) {
-    const reader = new FileReaderSync();
-    let slice = new Uint8Array(0);
-    let read = 0;
+  // What a console that reads a whole input and gathers its output has of
+  // its own: `read(size)` and the bytes used so far, `used()`, of `total`
+  // (null where unknown). It tells the page how far it is, at most every
+  // kReportMs unless `report(true)`.
+  function gatheringConsole(read, used, total) {
     let reported = 0;
     const output = gatheredOutput(report);
     function report(now) {
       const time = Date.now();
       if (!now && time - reported < kReportMs) return;
       reported = time;
-      post({progress: {read: read - slice.length, total: chosenSize,
-                       written: output.written()},
+      post({progress: {read: used(), total, written: output.written()},
             view: output.view()});
     }
     return {
@@ -131,29 +129,40 @@ function ciphersWorker(scope, factory) {
       inputIsOpen: () => true,
       outputIsOpen: () => true,
       outputIsTerminal: () => false,
-      read(size) {
-        if (!slice.length && read < chosenSize) {
-          const end = Math.min(chosenSize, read + kSliceBytes);
-          try {
-            slice = new Uint8Array(reader.readAsArrayBuffer(blob.slice(read, end)));
-          } catch (error) {
-            throw readFailure(error);
-          }
-          // A file that has gone, or shrunk, since it was chosen reads short.
-          if (slice.length !== end - read) {
-            slice = new Uint8Array(0);
-            throw readFailure('NotReadableError');
-          }
-          read = end;
-        }
-        const part = slice.subarray(0, size);
-        slice = slice.subarray(part.length);
-        report(false);
-        return part;
-      },
+      read,
       write: (bytes) => output.write(bytes),
       writeError: (bytes) => post({standardError: bytes}),
     };
+  }
+
+  // `chosenSize` is the file's size when it was chosen: a file that has gone
+  // since then may answer a size of 0.
+  function blobConsole(blob, chosenSize) {
+    const reader = new FileReaderSync();
+    let slice = new Uint8Array(0);
+    let read = 0;
+    function readSlice(size) {
+      if (!slice.length && read < chosenSize) {
+        const end = Math.min(chosenSize, read + kSliceBytes);
+        try {
+          slice = new Uint8Array(reader.readAsArrayBuffer(blob.slice(read, end)));
+        } catch (error) {
+          throw readFailure(error);
+        }
+        // A file that has gone, or shrunk, since it was chosen reads short.
+        if (slice.length !== end - read) {
+          slice = new Uint8Array(0);
+          throw readFailure('NotReadableError');
+        }
+        read = end;
+      }
+      const part = slice.subarray(0, size);
+      slice = slice.subarray(part.length);
+      gathering.report(false);
+      return part;
+    }
+    const gathering = gatheringConsole(readSlice, () => read - slice.length, chosenSize);
+    return gathering;
   }
 
   function streamConsole(stream) {
@@ -161,20 +170,11 @@ function ciphersWorker(scope, factory) {
     let chunk = new Uint8Array(0);
     let done = false;
     let read = 0;
-    let reported = 0;
-    const output = gatheredOutput(report);
-    function report(now) {
-      const time = Date.now();
-      if (!now && time - reported < kReportMs) return;
-      reported = time;
-      post({progress: {read, total: null, written: output.written()},
-            view: output.view()});
-    }
     function take(size) {
       const part = chunk.subarray(0, size);
       chunk = chunk.subarray(part.length);
       read += part.length;
-      report(false);
+      gathering.report(false);
       return part;
     }
     async function next(size) {
@@ -193,16 +193,9 @@ function ciphersWorker(scope, factory) {
       }
       return take(size);
     }
-    return {
-      output,
-      report,
-      inputIsOpen: () => true,
-      outputIsOpen: () => true,
-      outputIsTerminal: () => false,
-      read: (size) => (chunk.length || done ? take(size) : next(size)),
-      write: (bytes) => output.write(bytes),
-      writeError: (bytes) => post({standardError: bytes}),
-    };
+    const gathering = gatheringConsole(
+        (size) => (chunk.length || done ? take(size) : next(size)), () => read, null);
+    return gathering;
   }
 
   function terminalConsole() {
