@@ -27,6 +27,23 @@ def architectures(root):
     return [dict(zip(columns, line.split(None, len(columns) - 1))) for line in lines[1:]]
 
 
+def faults_in(rows):
+    """What the readers of the table would trip on."""
+    faults, seen = [], set()
+    for arch in rows:
+        name = arch.get("arch")
+        if len(arch) < 8 or name in seen:
+            faults.append("cmake/architectures.txt: %s: a row of 8 columns, its name once" % name)
+            continue
+        seen.add(name)
+        if arch["kind"] not in TESTS:
+            faults.append("cmake/architectures.txt: %s: kind %s, not %s"
+                          % (name, arch["kind"], " or ".join(TESTS)))
+        if arch["ci"] not in CI:
+            faults.append("cmake/architectures.txt: %s: ci %s, not %s" % (name, arch["ci"], " or ".join(CI)))
+    return faults
+
+
 def row(arch):
     if arch["loader"] != "-":
         runs = ("the processor itself, through the target's `%s`; `qemu-%s`, statically "
@@ -36,7 +53,7 @@ def row(arch):
         runs = "`qemu-%s`" % arch["qemu"]
     codesets = "%s's `libc6`" % arch["codesets"] if arch["codesets"] != "-" else "none: the built-in only"
     cells = ["`%s`" % arch["arch"], "%s (%s)" % (arch["triple"], arch["about"]), runs, codesets,
-             TESTS.get(arch["kind"], "kind %s?" % arch["kind"]), CI.get(arch["ci"], "ci %s?" % arch["ci"])]
+             TESTS[arch["kind"]], CI[arch["ci"]]]
     return "| " + " | ".join(cells) + " |"
 
 
@@ -52,7 +69,12 @@ def main():
     end = start
     while end < len(lines) and lines[end].startswith("|"):
         end += 1
-    want = [row(arch) for arch in architectures(root)]
+    rows = architectures(root)
+    faults = faults_in(rows)
+    if faults:
+        print("\n".join(faults))
+        sys.exit(1)
+    want = [row(arch) for arch in rows]
     have = lines[start:end]
     if "--write" in sys.argv[2:]:
         lines[start:end] = want
@@ -60,16 +82,16 @@ def main():
             details.write("\n".join(lines))
         print("docs/DETAILS.md: the table of %d architectures written" % len(want))
         return
-    faults = 0
     for number in range(max(len(want), len(have))):
         got = have[number] if number < len(have) else "(none)"
         wanted = want[number] if number < len(want) else "(none)"
         if got != wanted:
-            faults += 1
-            print("docs/DETAILS.md:%d: %s\n  cmake/architectures.txt gives: %s"
-                  % (start + number + 1, got, wanted))
+            faults.append("docs/DETAILS.md:%d: %s\n  cmake/architectures.txt gives: %s"
+                          % (start + number + 1, got, wanted))
     if faults:
-        print("%d rows differ: write the table with tests/details_architectures.py . --write" % faults)
+        print("\n".join(faults))
+        print("%d of %d rows differ: write the table with tests/details_architectures.py . --write"
+              % (len(faults), max(len(want), len(have))))
         sys.exit(1)
     print("%d architectures: docs/DETAILS.md shows cmake/architectures.txt" % len(want))
 
