@@ -114,6 +114,8 @@ def add(id, program, input, out, **fields):
     tags = frozenset(fields.pop("tags", ())) | {program}
     if fields.get("locale", "C.UTF-8") != "C.UTF-8":
         tags |= {"codeset"}
+    if fields.get("console", PIPE) != PIPE:
+        tags |= {"console"}
     CASES.append(Case(id, program, input, out, tags=tags, **fields))
 
 

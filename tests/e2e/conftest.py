@@ -1,5 +1,5 @@
 """pytest's view of the table: one test per case of cases.py, on the host
-named by --host. See README in this folder."""
+named by --host. See README.md in this folder."""
 
 import fnmatch
 import tempfile
@@ -62,7 +62,10 @@ def host(request, tmp_path_factory):
     options = request.config.option
     if options.locales is None:
         options.locales = str(tmp_path_factory.mktemp("locales"))
-    return hosts.make_host(options)
+    host = hosts.make_host(options)
+    host.make_locales(item.callspec.params["case"].locale for item in request.session.items
+                      if hasattr(item, "callspec") and "case" in item.callspec.params)
+    return host
 
 
 @pytest.fixture(scope="session")

@@ -9,6 +9,7 @@ match expect other bytes, or do not apply, for a stated reason. Nothing
 else skips a case or changes what it expects.
 """
 
+import concurrent.futures
 import dataclasses
 import fnmatch
 import glob
@@ -128,6 +129,14 @@ class Host:
         if folder is None:
             raise LocaleMissing("localedef cannot make " + locale)
         return folder
+
+    def make_locales(self, names, workers=4):
+        """Makes the locales `names` side by side, ahead of the cases that
+        need them: each takes localedef seconds."""
+        names = sorted(set(names) - {"C.UTF-8"})
+        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+            list(pool.map(lambda name: locales.make(
+                self.locale_folder, name, "big-endian" in self.traits), names))
 
     def expect(self, case):
         """The case as this host must answer it: NotApplicable, or the case
