@@ -11,17 +11,20 @@ BLOCK = 1 << 16
 
 
 def first_difference(got, want):
-    if len(got) < SHORT and len(want) < SHORT:
-        return "\n  got  %r\n  want %r" % (got, want)
+    """Where two outputs first differ, and the bytes there: whole when
+    short, else 40 bytes around the offset, not megabytes."""
     size = min(len(got), len(want))
     at = 0  # found a block at a time: a byte at a time takes minutes
     while at < size and got[at:at + BLOCK] == want[at:at + BLOCK]:
         at += BLOCK
     end = min(at + BLOCK, size)
     at = next((i for i in range(at, end) if got[i] != want[i]), end)
+    where = "%d bytes, want %d; first difference at offset %d" % (len(got), len(want), at)
+    if len(got) < SHORT and len(want) < SHORT:
+        return "%s:\n  got  %r\n  want %r" % (where, got, want)
     start = max(0, at - 16)
-    return ("%d bytes, want %d; first difference at offset %d:\n  got  %r\n  want %r"
-            % (len(got), len(want), at, got[start:start + 40], want[start:start + 40]))
+    return "%s, from offset %d:\n  got  %r\n  want %r" % (
+        where, start, got[start:start + 40], want[start:start + 40])
 
 
 def expected(host, case):
@@ -57,5 +60,7 @@ def test_case(case, host, run):
                             "%d and %d more)" % (got.peak_resident,
                                                  other.peak_resident + slack, other_id,
                                                  other.peak_resident, slack))
-    assert not problems, "%s on %s (%s, %s):\n%s" % (
-        case.id, host.name, case.console, case.locale, "\n".join(problems))
+    if problems:
+        pytest.fail("%s on host %s (console %s, locale %s):\n%s" % (
+            case.id, host.name, case.console, case.locale, "\n".join(problems)),
+            pytrace=False)
