@@ -66,7 +66,7 @@ class Runner:
         in_w = out_r = None
         output_file = None
 
-        if kind in ("closed-input",):
+        if kind == "closed-input":
             stdin = subprocess.DEVNULL
             close_in_child.append(0)
         elif kind == "directory-input":
@@ -105,22 +105,31 @@ class Runner:
                 resource.setrlimit(which, (size, size))
 
         try:
-            child = subprocess.Popen(command, stdin=stdin, stdout=stdout,
-                                     stderr=subprocess.PIPE, env=env,
-                                     preexec_fn=in_child if close_in_child or limits else None)
+            try:
+                child = subprocess.Popen(
+                    command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=env,
+                    preexec_fn=in_child if close_in_child or limits else None)
+            except OSError:
+                for fd in (in_w, out_r):
+                    if fd is not None:
+                        os.close(fd)
+                raise
+            finally:
+                for fd in closing:
+                    os.close(fd)
+            try:
+                out, err, peak = self._talk(child, console, data, in_w, out_r,
+                                            watch_memory)
+            finally:
+                if child.poll() is None:
+                    child.kill()
+                status = child.wait()
+            if output_file is not None:
+                with open(output_file, "rb") as written:
+                    out = written.read()
         finally:
-            for fd in closing:
-                os.close(fd)
-        try:
-            out, err, peak = self._talk(child, console, data, in_w, out_r, watch_memory)
-        finally:
-            if child.poll() is None:
-                child.kill()
-            status = child.wait()
-        if output_file is not None:
-            with open(output_file, "rb") as written:
-                out = written.read()
-            os.unlink(output_file)
+            if output_file is not None:
+                os.unlink(output_file)
         return Result(out, err, status if status >= 0 else 128 - status, peak)
 
     def _talk(self, child, console, data, in_w, out_r, watch_memory):
