@@ -1,0 +1,210 @@
+"""Runs one case's program on a host, over the case's console, and collects
+what it did: standard output, standard error, exit status."""
+
+import fcntl
+import os
+import resource
+import selectors
+import subprocess
+import tempfile
+import time
+from typing import NamedTuple
+
+CHUNK = 1 << 16
+
+
+class Result(NamedTuple):
+    out: bytes
+    err: bytes
+    status: int         # the exit status, or 128 + the signal that ended it
+    peak_resident: int  # bytes, the most ever resident as output came; 0 unread
+
+
+class Timeout(Exception):
+    pass
+
+
+def set_nonblocking(fd):
+    fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+
+
+def peak_resident(pid):
+    """The peak resident memory of process `pid` in bytes (Linux's VmHWM),
+    or 0 where it cannot be read."""
+    try:
+        with open("/proc/%d/status" % pid, "rb") as status:
+            for line in status:
+                if line.startswith(b"VmHWM:"):
+                    return int(line.split()[1]) * 1024  # given in kB
+    except OSError:
+        pass
+    return 0
+
+
+class Runner:
+    """Starts the programs of `host` (see hosts.py): `run(case)` runs one
+    case and returns its Result. The input is fed whole, or a byte at a
+    time on a non-blocking pipe; the output is read whole, slowly from a
+    non-blocking pipe, up to a count of bytes before the reader leaves, or
+    from the file it went to."""
+
+    def __init__(self, host, timeout=1200):
+        self.host = host
+        self.timeout = timeout
+
+    def run(self, case):
+        console = case.console
+        kind = console.kind
+        data = case.input_bytes()
+        command = self.host.command(case.program) + list(case.arguments)
+        env = self.host.environment(case.locale)
+        watch_memory = case.memory_near is not None or "memory" in case.tags
+
+        closing = []    # descriptors of the child's, closed here once it runs
+        close_in_child = []
+        limits = []
+        in_w = out_r = None
+        output_file = None
+
+        if kind == "closed-input":
+            stdin = subprocess.DEVNULL
+            close_in_child.append(0)
+        elif kind == "directory-input":
+            stdin = os.open("/", os.O_RDONLY | os.O_DIRECTORY)
+            closing.append(stdin)
+        else:
+            stdin, in_w = os.pipe()
+            closing.append(stdin)
+            if kind == "trickled-nonblocking-input":
+                set_nonblocking(stdin)
+
+        if kind == "closed-output":
+            stdout = subprocess.DEVNULL
+            close_in_child.append(1)
+        elif kind == "full-disk":
+            stdout = os.open("/dev/full", os.O_WRONLY)
+            closing.append(stdout)
+        elif kind in ("output-file", "file-size-limit"):
+            handle, output_file = tempfile.mkstemp(prefix="ciphers_e2e_")
+            stdout = handle
+            closing.append(stdout)
+            if kind == "file-size-limit":
+                limits.append((resource.RLIMIT_FSIZE, console.size))
+        else:
+            out_r, stdout = os.pipe()
+            closing.append(stdout)
+            if kind == "nonblocking-slow-reader":
+                set_nonblocking(stdout)
+        if kind == "memory-limit":
+            limits.append((resource.RLIMIT_AS, console.size))
+
+        def in_child():
+            for fd in close_in_child:
+                os.close(fd)
+            for which, size in limits:
+                resource.setrlimit(which, (size, size))
+
+        try:
+            try:
+                child = subprocess.Popen(
+                    command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=env,
+                    preexec_fn=in_child if close_in_child or limits else None)
+            except OSError:
+                for fd in (in_w, out_r):
+                    if fd is not None:
+                        os.close(fd)
+                raise
+            finally:
+                for fd in closing:
+                    os.close(fd)
+            try:
+                out, err, peak = self._talk(child, console, data, in_w, out_r,
+                                            watch_memory)
+            finally:
+                if child.poll() is None:
+                    child.kill()
+                status = child.wait()
+            if output_file is not None:
+                with open(output_file, "rb") as written:
+                    out = written.read()
+        finally:
+            if output_file is not None:
+                os.unlink(output_file)
+        return Result(out, err, status if status >= 0 else 128 - status, peak)
+
+    def _talk(self, child, console, data, in_w, out_r, watch_memory):
+        kind = console.kind
+        trickle = kind == "trickled-nonblocking-input"
+        slow = console.size if kind == "nonblocking-slow-reader" else 0
+        leave_after = console.size if kind == "reader-leaves-early" else -1
+        out, err = bytearray(), bytearray()
+        peak = 0
+        sent = 0
+        view = memoryview(data)
+        err_r = child.stderr.fileno()
+        selector = selectors.DefaultSelector()
+        if in_w is not None:
+            if data:
+                set_nonblocking(in_w)
+                selector.register(in_w, selectors.EVENT_WRITE)
+            else:
+                os.close(in_w)
+                in_w = None
+        if out_r is not None:
+            selector.register(out_r, selectors.EVENT_READ)
+        selector.register(err_r, selectors.EVENT_READ)
+        deadline = time.monotonic() + self.timeout
+        open_fds = len(selector.get_map())
+
+        def close(fd):
+            nonlocal open_fds
+            selector.unregister(fd)
+            if fd == err_r:
+                child.stderr.close()
+            else:
+                os.close(fd)
+            open_fds -= 1
+
+        try:
+            while open_fds:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise Timeout("%s did not finish within %d s" % (
+                        " ".join(child.args), self.timeout))
+                for key, _ in selector.select(timeout=left):
+                    fd = key.fd
+                    if fd == in_w:
+                        size = 1 if trickle else CHUNK
+                        try:
+                            sent += os.write(in_w, view[sent:sent + size])
+                        except BlockingIOError:
+                            continue
+                        except OSError:  # the program stopped reading
+                            sent = len(data)
+                        if sent == len(data):
+                            close(in_w)
+                            in_w = None
+                        elif trickle:
+                            time.sleep(0.001)  # let the program take each byte alone
+                        continue
+                    want = CHUNK
+                    if fd == out_r:
+                        if slow:
+                            want = slow
+                            time.sleep(0.0001)
+                        if leave_after >= 0:
+                            want = min(want, leave_after - len(out))
+                    got = os.read(fd, want) if want > 0 else b""
+                    if got and fd == out_r and watch_memory:
+                        # Read while the program still runs: its memory goes
+                        # when it ends.
+                        peak = peak_resident(child.pid) or peak
+                    if not got:
+                        close(fd)
+                        continue
+                    (out if fd == out_r else err).extend(got)
+        finally:
+            for key in list(selector.get_map().values()):
+                close(key.fd)
+            selector.close()
+        return bytes(out), bytes(err), peak
