@@ -3,6 +3,7 @@ named by --host. See README.md in this folder."""
 
 import fnmatch
 import tempfile
+import warnings
 
 import pytest
 
@@ -64,7 +65,8 @@ def host(request, tmp_path_factory):
         options.locales = str(tmp_path_factory.mktemp("locales"))
     host = hosts.make_host(options)
     host.make_locales(item.callspec.params["case"].locale for item in request.session.items
-                      if hasattr(item, "callspec") and "case" in item.callspec.params)
+                      if hasattr(item, "callspec") and "case" in item.callspec.params
+                      and host.applies(item.callspec.params["case"]))
     return host
 
 
@@ -76,6 +78,16 @@ def run(host):
 
     def run_case(case):
         if case.id not in runs:
-            runs[case.id] = the_runner.run(case)
+            got = the_runner.run(case)
+            if (host.reruns_silent_failure and got[:3] == (b"", b"", 1)
+                    and (case.out_bytes(), case.err, case.status) != got[:3]):
+                again = the_runner.run(case)
+                warnings.warn("%s: empty output, empty standard error, status 1%s "
+                              "(suspected start-up failure of the host)" % (
+                                  case.id, "; passed when rerun" if again[:3] == (
+                                      case.out_bytes(), case.err, case.status)
+                                  else ", twice"))
+                got = again
+            runs[case.id] = got
         return runs[case.id]
     return run_case
