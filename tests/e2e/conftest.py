@@ -17,8 +17,8 @@ def pytest_addoption(parser):
     group.addoption("--program", action="append", default=[], metavar="NAME=PATH",
                     help="a program to run, once for each of the three")
     group.addoption("--emulator", default=None, metavar="'CMD ...'",
-                    help="the command each program runs behind (linux; default "
-                    "$CIPHERS_EMULATOR)")
+                    help="the command each program runs behind (linux: default "
+                    "$CIPHERS_EMULATOR; windows: cmake/wine-run; web: node)")
     group.addoption("--bin-dir", default=None,
                     help="where the installed programs are (installed; default /usr/bin)")
     group.addoption("--locales", default=None, metavar="DIR",

@@ -316,8 +316,11 @@ class WindowsHost(Host):
     # start the program. It is run once more, and a pass then is reported.
     reruns_silent_failure = True
 
+    WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                            "cmake", "wine-run")
+
     def __init__(self, programs, options):
-        self.emulator = (options.emulator or "").split()
+        self.emulator = (options.emulator or self.WINE_RUN).split()
         super().__init__(programs, options)
 
     def own_traits(self):

@@ -43,8 +43,9 @@ def peak_resident(pid):
 
 class Runner:
     """Starts the programs of `host` (see hosts.py): `run(case)` runs one
-    case and returns its Result. The input is fed whole, or a byte at a
-    time on a non-blocking pipe; the output is read whole, slowly from a
+    case and returns its Result. The input is fed whole, as a stream as
+    fast as the program reads it, or a byte at a time on a non-blocking
+    pipe; the output is read whole, slowly from a
     non-blocking pipe, up to a count of bytes before the reader leaves, or
     from the file it went to."""
 
