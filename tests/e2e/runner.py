@@ -45,9 +45,9 @@ class Runner:
     """Starts the programs of `host` (see hosts.py): `run(case)` runs one
     case and returns its Result. The input is fed whole, as a stream as
     fast as the program reads it, or a byte at a time on a non-blocking
-    pipe; the output is read whole, slowly from a
-    non-blocking pipe, up to a count of bytes before the reader leaves, or
-    from the file it went to."""
+    pipe; the output is read whole, slowly from a non-blocking pipe, up to
+    a count of bytes before the reader leaves, or from the file it went
+    to."""
 
     def __init__(self, host, timeout=1200):
         self.host = host
@@ -67,7 +67,7 @@ class Runner:
         in_w = out_r = None
         output_file = None
 
-        if kind in ("closed-input",):
+        if kind == "closed-input":
             stdin = subprocess.DEVNULL
             close_in_child.append(0)
         elif kind == "directory-input":
@@ -109,22 +109,31 @@ class Runner:
                 resource.setrlimit(which, (size, size))
 
         try:
-            child = subprocess.Popen(command, stdin=stdin, stdout=stdout,
-                                     stderr=subprocess.PIPE, env=env,
-                                     preexec_fn=in_child if close_in_child or limits else None)
+            try:
+                child = subprocess.Popen(
+                    command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=env,
+                    preexec_fn=in_child if close_in_child or limits else None)
+            except OSError:
+                for fd in (in_w, out_r):
+                    if fd is not None:
+                        os.close(fd)
+                raise
+            finally:
+                for fd in closing:
+                    os.close(fd)
+            try:
+                out, err, peak = self._talk(child, console, chunks, in_w, out_r,
+                                            watch_memory)
+            finally:
+                if child.poll() is None:
+                    child.kill()
+                status = child.wait()
+            if output_file is not None:
+                with open(output_file, "rb") as written:
+                    out = written.read()
         finally:
-            for fd in closing:
-                os.close(fd)
-        try:
-            out, err, peak = self._talk(child, console, chunks, in_w, out_r, watch_memory)
-        finally:
-            if child.poll() is None:
-                child.kill()
-            status = child.wait()
-        if output_file is not None:
-            with open(output_file, "rb") as written:
-                out = written.read()
-            os.unlink(output_file)
+            if output_file is not None:
+                os.unlink(output_file)
         return Result(out, err, status if status >= 0 else 128 - status, peak)
 
     def _talk(self, child, console, chunks, in_w, out_r, watch_memory):
