@@ -2,7 +2,6 @@
 named by --host. See README.md in this folder."""
 
 import fnmatch
-import tempfile
 import warnings
 
 import pytest
