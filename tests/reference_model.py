@@ -239,18 +239,3 @@ def wheeldec(data):
 
 PROGRAMS = {"shiftenc": shiftenc, "cribscan": cribscan, "wheeldec": wheeldec}
 
-
-# The dialogues every host's driver runs through the built programs and
-# checks against the model: the README's examples, empty input, an empty
-# key, and lines past a console buffer.
-DIALOGUE_CASES = [
-    ("shiftenc", b"lemon\nattackatdawn\n"),
-    ("cribscan", b"apple\nwrkizeo\n"),
-    ("wheeldec", b"lemon\nLxfopv ef rnhr!\nSecond line\n\n\n"),
-    ("shiftenc", b""), ("cribscan", b""), ("wheeldec", b""),
-    ("shiftenc", b"\nattackatdawn\n"), ("shiftenc", b"\nsome text\n"),
-    ("cribscan", b"\nabc\n"), ("wheeldec", b"\nsome text\n\n\n"),
-    ("shiftenc", b"Lemon\n" + b"Attack at dawn, " * 8000 + b"\n"),
-    ("cribscan", b"abcdefgh\n" + b"qwertyuiop" * 2000 + b"\n"),
-    ("wheeldec", b"key\n" + (b"Some Text here " * 7000 + b"\n") * 3 + b"\n\n"),
-]

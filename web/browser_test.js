@@ -2,17 +2,20 @@
 // The page in headless Chromium, served from a loopback static server:
 // file runs with progress and Stop, the bounded view, Copy and the
 // download, a file that changes or vanishes after it was chosen, a lone
-// CR from the text box and from a file; the README's three examples typed
-// into the terminal, an empty key, the end of input at the first prompt,
-// control codes typed and pasted, Ctrl-C, a 60 MB report through the
-// terminal; a 1 MB ciphertext through the text box, a line larger than the
-// memory can hold, and the page opened from its folder. Every output is
-// compared with what the Linux programs write for the same input. A
+// CR from the text box and from a file; the dialogues of the end-to-end
+// table tagged typed (tests/e2e/cases.py: the README's three examples, an
+// empty key, the end of input at the first prompt) typed into the
+// terminal, control codes typed and pasted, Ctrl-C, a 60 MB report through
+// the terminal; a 1 MB ciphertext through the text box, a line larger than
+// the memory can hold, and the page opened from its folder. The typed
+// dialogues are compared with the table's bytes and status, every other
+// output with what the Linux programs write for the same input. A
 // screenshot of each state (state-idle, -running, -stopped, -ended,
 // -error) and after each case goes to the output folder; the longest
 // main-thread task of the long terminal run is logged.
 //
 // Usage: browser_test.js --page DIR --linux BUILD_DIR --out DIR [--chromium PATH]
+//                        [--python PATH]
 
 'use strict';
 
@@ -24,14 +27,14 @@ const {axeCheck} = require('./browser_ui_test.js');
 const {onPath, serve} = require('./test_server.js');
 
 function options() {
-  const given = {chromium: process.env.CIPHERS_CHROMIUM || 'chromium'};
+  const given = {chromium: process.env.CIPHERS_CHROMIUM || 'chromium', python: 'python3'};
   const args = process.argv.slice(2);
   for (let i = 0; i + 1 < args.length; i += 2)
     given[args[i].replace(/^--/, '')] = args[i + 1];
   for (const name of ['page', 'linux', 'out']) {
     if (!given[name]) {
       console.error('usage: browser_test.js --page DIR --linux BUILD_DIR --out DIR ' +
-                    '[--chromium PATH]');
+                    '[--chromium PATH] [--python PATH]');
       process.exit(2);
     }
   }
@@ -44,6 +47,22 @@ function linux(given, name, input) {
                                                    env: {LC_ALL: 'C.UTF-8'}});
   if (run.error) throw run.error;
   return {stdout: run.stdout, status: run.status};
+}
+
+// The end-to-end table's cases typed at a terminal, by id: their input's
+// lines grouped under the screen line each group follows (typed.answers),
+// and the output and status the table wants.
+function typedCases(given) {
+  const exporter = path.join(__dirname, '..', 'tests', 'e2e', 'export.py');
+  const table = JSON.parse(childProcess.execFileSync(given.python, [exporter, '--tag', 'typed'],
+                                                     {maxBuffer: 1 << 26}));
+  const byId = {};
+  for (const row of table) {
+    byId[row.id] = {id: row.id, name: row.program, answers: row.typed.answers,
+                    keys: row.typed.ends_input ? ['Control+d'] : [],
+                    stdout: Buffer.from(row.out, 'base64'), status: row.status};
+  }
+  return byId;
 }
 
 // The terminal's lines, right-trimmed, trailing empty lines dropped; a
@@ -123,41 +142,15 @@ async function typeDialogue(page, name, answers, keys) {
   return status(page, '#status');
 }
 
-async function terminalCases(page, given, out) {
-  const examples = [
-    {shot: 'shiftenc-example', name: 'shiftenc',
-     answers: [{after: 'Zadejte klic:', lines: ['lemon']},
-               {after: 'Zadejte plaintext:', lines: ['attackatdawn']}]},
-    {shot: 'cribscan-example', name: 'cribscan',
-     answers: [{after: 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:',
-                lines: ['apple']},
-               {after: 'Zadejte zasifrovany text:', lines: ['wrkizeo']}]},
-    {shot: 'wheeldec-example', name: 'wheeldec',
-     answers: [{after: 'Key:?', lines: ['lemon']},
-               {after: 'Input:?', lines: ['LXFOPV EFRNHR', '']},
-               {after: 'ATTACK ATDAWN', lines: ['']}]},
-    {shot: 'shiftenc-empty-key', name: 'shiftenc',
-     answers: [{after: 'Zadejte klic:', lines: ['']},
-               {after: 'Zadejte plaintext:', lines: ['attackatdawn']}]},
-  ];
-  for (const example of examples) {
-    const input = example.answers.map((a) => a.lines.map((l) => l + '\n').join('')).join('');
-    const want = linux(given, example.name, Buffer.from(input));
-    const ended = await typeDialogue(page, example.name, example.answers);
-    check(example.shot + ': status', ended,
-          example.name + ' ended with status ' + want.status);
-    check(example.shot + ': terminal', await screen(page),
-          expectedScreen(want.stdout, example.answers));
-    await page.screenshot({path: path.join(out, example.shot + '.png'), fullPage: true});
+async function terminalCases(page, typed, out) {
+  for (const example of Object.values(typed)) {
+    const ended = await typeDialogue(page, example.name, example.answers, example.keys);
+    check(example.id + ': status', ended, example.name + ' ended with status ' + example.status);
+    check(example.id + ': terminal', await screen(page),
+          expectedScreen(example.stdout, example.answers));
+    await page.screenshot({path: path.join(out, example.id.replace(/\//g, '-') + '.png'),
+                           fullPage: true});
   }
-  // Ctrl-D at the first prompt: the end of input, for good.
-  const want = linux(given, 'shiftenc', Buffer.alloc(0));
-  const ended = await typeDialogue(
-      page, 'shiftenc', [{after: 'Zadejte klic:', lines: []}], ['Control+d']);
-  check('ctrl-d at the first prompt: status', ended, 'shiftenc ended with status 0');
-  check('ctrl-d at the first prompt: terminal', await screen(page),
-        expectedScreen(want.stdout, []));
-  await page.screenshot({path: path.join(out, 'shiftenc-ctrl-d.png'), fullPage: true});
 }
 
 // A seeded ciphertext of `size` lower-case letters, one line.
@@ -469,7 +462,7 @@ async function fileCases(page, given, out) {
 
 // The page opened straight from its folder, where no worker script can
 // be loaded: a file run, and a run in the terminal.
-async function folderCase(context, given, out) {
+async function folderCase(context, given, typed, out) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
@@ -485,11 +478,10 @@ async function folderCase(context, given, out) {
   check('opened from a folder: a file run', await downloaded(page, out),
         linux(given, 'shiftenc', bytes).stdout);
   fs.unlinkSync(file);
-  const example = [{after: 'Zadejte klic:', lines: ['lemon']},
-                   {after: 'Zadejte plaintext:', lines: ['attackatdawn']}];
-  const ended = await typeDialogue(page, 'shiftenc', example);
+  const example = typed['shiftenc/worked-example'];
+  const ended = await typeDialogue(page, 'shiftenc', example.answers);
   check('opened from a folder: a run in the terminal', await screen(page),
-        expectedScreen(linux(given, 'shiftenc', bytes).stdout, example));
+        expectedScreen(example.stdout, example.answers));
   check('opened from a folder: its status', ended, 'shiftenc ended with status 0');
   check('opened from a folder: no error in the page', problems, []);
   await page.screenshot({path: path.join(out, 'opened-from-a-folder.png'), fullPage: true});
@@ -498,7 +490,7 @@ async function folderCase(context, given, out) {
 
 // A key line larger than the memory can hold, streamed in as a file is:
 // the error line, then the page runs on.
-async function memoryCase(page, given, out) {
+async function memoryCase(page, given, typed, out) {
   const start = Date.now();
   const ended = await page.evaluate(() => {
     const chunk = new Uint8Array(1 << 24).fill(97);
@@ -523,9 +515,7 @@ async function memoryCase(page, given, out) {
         want);
   await page.screenshot({path: path.join(out, 'shiftenc-out-of-memory.png'), fullPage: true});
   // The tab still answers, and a new run works.
-  const again = await typeDialogue(page, 'shiftenc',
-      [{after: 'Zadejte klic:', lines: ['lemon']},
-       {after: 'Zadejte plaintext:', lines: ['attackatdawn']}]);
+  const again = await typeDialogue(page, 'shiftenc', typed['shiftenc/worked-example'].answers);
   check('a run after running out of memory', again, 'shiftenc ended with status 0');
 }
 
@@ -553,6 +543,7 @@ async function main() {
     for (const line of lacking) console.error('browser_test.js: ' + line);
     process.exit(1);
   }
+  const typed = typedCases(given);
   const folder = path.resolve(given.page);
   fs.mkdirSync(given.out, {recursive: true});
   const {server, origin} = await serve(folder);
@@ -581,15 +572,15 @@ async function main() {
     await page.goto(origin + '/');
     await page.waitForFunction(() => window.ciphersPage !== undefined);
     await fileCases(page, given, given.out);
-    await terminalCases(page, given, given.out);
+    await terminalCases(page, typed, given.out);
     await lineDisciplineCases(page, given, given.out);
     await flowControlCase(page, given, given.out);
     await textBoxCase(page, given, given.out);
-    await memoryCase(page, given, given.out);
+    await memoryCase(page, given, typed, given.out);
     await require('./browser_ui_test.js')({
       page, origin, out: given.out, check, screen, expectedScreen,
       linux: (name, input) => linux(given, name, input)});
-    await folderCase(context, given, given.out);
+    await folderCase(context, given, typed, given.out);
     check('nothing requested beyond the page', requests, []);
     check('no error in the page', problems, []);
   } finally {

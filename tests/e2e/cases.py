@@ -20,7 +20,38 @@ from typing import Callable, Optional, Tuple, Union
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import reference_model  # noqa: E402
 
+
+
+@dataclasses.dataclass(frozen=True)
+class Stream:
+    """Input too large to hold: `count` copies of `chunk`, then `end`, fed
+    only as fast as the program reads it; a program that stops reading
+    stops the feed."""
+
+    chunk: bytes
+    count: int
+    end: bytes = b""
+
+    def chunks(self):
+        for _ in range(self.count):
+            yield self.chunk
+        yield self.end
+
+
 Bytes = Union[bytes, Callable[[], bytes]]
+
+
+@dataclasses.dataclass(frozen=True)
+class Typing:
+    """A case's input as typed at a terminal (the page's): each group of
+    `answers` is (the screen line it follows, the lines typed after it);
+    with `ends_input`, the end of input (Ctrl-D) is typed after them."""
+
+    answers: Tuple[Tuple[str, Tuple[str, ...]], ...]
+    ends_input: bool = False
+
+    def text(self):
+        return "".join(line + "\n" for _, lines in self.answers for line in lines)
 
 
 @dataclasses.dataclass(frozen=True)
@@ -32,6 +63,7 @@ class Console:
     closed-input                descriptor 0 closed
     directory-input             input a directory
     closed-output               descriptor 1 closed
+    read-only-output            descriptor 1 open for reading only (/dev/null)
     full-disk                   output on /dev/full
     reader-leaves-early         the output's reader closes it after `size` bytes
     file-size-limit             output to a file, the file-size limit `size` bytes
@@ -44,7 +76,7 @@ class Console:
     size: int = 0
 
     KINDS = ("pipe", "output-file", "closed-input", "directory-input",
-             "closed-output", "full-disk", "reader-leaves-early",
+             "closed-output", "read-only-output", "full-disk", "reader-leaves-early",
              "file-size-limit", "trickled-nonblocking-input",
              "nonblocking-slow-reader", "memory-limit")
 
@@ -74,9 +106,20 @@ class Case:
     # ("other case id", slack): the peak resident memory of this run stays
     # under that of the other case's run plus `slack` bytes.
     memory_near: Optional[Tuple[str, int]] = None
+    # How the page's browser test types the input at its terminal; None
+    # where it does not.
+    typed: Optional[Typing] = None
 
     def input_bytes(self):
+        if isinstance(self.input, Stream):
+            raise TypeError(self.id + ": its input is a stream, too large to hold")
         return self.input() if callable(self.input) else self.input
+
+    def input_chunks(self):
+        """The input as the pieces it is fed in."""
+        if isinstance(self.input, Stream):
+            return self.input.chunks()
+        return iter((self.input_bytes(),))
 
     def out_bytes(self):
         return self.out() if callable(self.out) else self.out
@@ -536,6 +579,142 @@ for locale in ("C.UTF-8", "zh_CN.GB18030", "ja_JP.EUC-JISX0213"):
         locale=locale, tags={"slow", "memory"},
         memory_near=None if locale == "C.UTF-8"
         else (LONG_TEXT_MEMORY_UTF8, len(LONG_TEXT) // 2))
+
+# -- What one host alone has ---------------------------------------------------
+
+# A reader that leaves early, from a plaintext far longer than a buffer.
+add("shiftenc/reader-leaves-early", "shiftenc", b"lemon\n" + b"a" * 1_000_000 + b"\n",
+    (HEADS["shiftenc"] + b"lemon" * 20)[:100],
+    err=b"shiftenc: EInOutError: I/O error 232\n", status=1,
+    console=Console("reader-leaves-early", 100))
+
+# Output open for reading only is output not open for writing.
+for program, (data, out) in CONSOLE_DIALOGUES.items():
+    add(program + "/console/read-only-output", program, data, b"",
+        err=program.encode() + b": EInOutError: I/O error 105\n", status=1,
+        console=Console("read-only-output"))
+
+# The README's dialogues from non-blocking input a byte at a time, every CR
+# and its LF apart.
+for program, data in [("shiftenc", b"lemon\r\nattackatdawn\r\n"),
+                      ("cribscan", b"apple\r\nwrkizeo\r\n"),
+                      ("wheeldec", b"lemon\r\nLxfopv ef rnhr!\r\nSecond line\r\n\r\n\r\n")]:
+    add(program + "/model/readme-example-trickled", program, data, model(program, data),
+        console=Console("trickled-nonblocking-input"), tags={"model"})
+
+# Bytes below 128 read as their own codes, one to one, and byte 00 is a
+# code like any other.
+ASCII_BUT_LINE_ENDS = bytes(b for b in range(1, 128) if b not in (0x0A, 0x0D, 0x1A))
+
+
+def bytes_below_128(locale, tags=()):
+    at = "" if locale == "C.UTF-8" else "/code-page-" + WINDOWS_CODE_PAGES[locale]
+    add("wheeldec%s/bytes-below-128" % at, "wheeldec",
+        b"a\n" + ASCII_BUT_LINE_ENDS + b"\n\n\n",
+        HEADS["wheeldec"] + ASCII_BUT_LINE_ENDS + b"\r\n\r\n", locale=locale, tags=tags)
+    add("shiftenc%s/byte-00-shifted" % at, "shiftenc", b"b\n\x00\n",
+        HEADS["shiftenc"] + b"\x01\r\n", locale=locale, tags=tags)
+
+
+# Windows takes its ANSI code page from the locale (under wine, from its
+# language): cs_CZ.UTF-8 gives 1250, ja_JP.UTF-8 gives 932, C.UTF-8 1252.
+# These cases are Windows' alone (tagged windows).
+WINDOWS_CODE_PAGES = {"cs_CZ.UTF-8": "1250", "ja_JP.UTF-8": "932", "C.UTF-8": "1252"}
+bytes_below_128("C.UTF-8")
+for locale in ("cs_CZ.UTF-8", "ja_JP.UTF-8"):
+    bytes_below_128(locale, tags={"windows"})
+
+
+def through_code_page(id, program, text, locale):
+    """`text` in the locale's code page, answered as the plain model answers
+    it in UTF-8, written back in the code page: a code it lacks as '?'."""
+    codec = "cp" + WINDOWS_CODE_PAGES[locale]
+    add(id, program, text.encode(codec),
+        cached(lambda: reference_model.PROGRAMS[program](text.encode("utf-8"))
+               .decode("utf-8").encode(codec, "replace")),
+        locale=locale, tags={"windows"})
+
+
+CZECH = "P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148 \u00fap\u011bl " \
+    "\u010f\u00e1belsk\u00e9 \u00f3dy\n"
+through_code_page("wheeldec/code-page-1250/czech-text", "wheeldec",
+                  "kun\n" + CZECH + "\n\n", "cs_CZ.UTF-8")
+through_code_page("shiftenc/code-page-1250/czech-text", "shiftenc",
+                  "lemon\n" + CZECH, "cs_CZ.UTF-8")
+through_code_page("shiftenc/code-page-1250/readme-example", "shiftenc",
+                  "lemon\nattackatdawn\n", "cs_CZ.UTF-8")
+# The bytes the published 1250 table leaves out read as C1 controls and
+# are written back as themselves.
+add("wheeldec/code-page-1250/c1-bytes-written-back", "wheeldec",
+    b"a\nx\x81\x83\x88\x90\x98y\n\n\n", HEADS["wheeldec"] + b"x\x81\x83\x88\x90\x98y\r\n\r\n",
+    locale="cs_CZ.UTF-8", tags={"windows"})
+through_code_page("wheeldec/code-page-932/japanese-text", "wheeldec",
+                  "b\n\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8 and text\n\n\n",
+                  "ja_JP.UTF-8")
+# A lead byte cut by the end of the line decodes to U+FFFD, which 932
+# lacks. Wine reads a lead byte and a blank as U+30FB, the blank gone with
+# it; the key b shifts that to U+30FA, which 932 lacks.
+add("wheeldec/code-page-932/cut-and-malformed-pairs", "wheeldec",
+    b"b\nab\x93\nab\x81 cd\n\n\n", HEADS["wheeldec"] + b"za?\r\nza?bc\r\n\r\n",
+    locale="ja_JP.UTF-8", tags={"windows"})
+# Under the key a each code is written back as read: U+30FB as 81 45, as
+# for a pair wine has no character for (FC 61), while a pair it has (F0 61,
+# user-defined) comes back unchanged.
+add("wheeldec/code-page-932/malformed-pairs-key-a", "wheeldec",
+    b"a\nx\x81 y\nx\xfcay\nx\xf0ay\n\n\n",
+    HEADS["wheeldec"] + b"x\x81\x45y\r\nx\x81\x45y\r\nx\xf0ay\r\n\r\n",
+    locale="ja_JP.UTF-8", tags={"windows"})
+# NUL after a lead byte is the one byte that does not go with it: wine
+# reads the pair as U+30FB and then the NUL.
+for lead in (0x81, 0x9F, 0xE0, 0xFC):
+    add("wheeldec/code-page-932/lead-byte-%02x-and-nul" % lead, "wheeldec",
+        b"a\nx" + bytes([lead]) + b"\x00y\n\n\n", HEADS["wheeldec"] + b"x\x81\x45\x00y\r\n\r\n",
+        locale="ja_JP.UTF-8", tags={"windows"})
+# 1252 under the C locale: its own letters, and the codes the shift gives
+# that it lacks.
+through_code_page("wheeldec/code-page-1252/letters-and-codes-it-lacks", "wheeldec",
+                  "b\nCaf\u00e9 na\u00efve \u0160\u0178\n\n\n", "C.UTF-8")
+
+# The web host's code page is UTF-8 whatever the locale says (tagged web
+# where the locale names another codeset).
+CZECH_UTF8 = "lemon\nP\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148\n".encode()
+for locale in ("C.UTF-8", "C", "cs_CZ.ISO-8859-2", "ja_JP.EUC-JP"):
+    add("shiftenc/utf-8-in-every-locale/" + locale, "shiftenc", CZECH_UTF8,
+        model("shiftenc", CZECH_UTF8), locale=locale,
+        tags=() if locale == "C.UTF-8" else {"web"})
+
+# A key line larger than the 4 GiB that the web host's memory can grow to
+# (16 GiB at most are fed): the error line, status 0.
+add("shiftenc/line-beyond-the-memory", "shiftenc", Stream(b"q" * (1 << 24), 1024, b"\n"),
+    FIRST_PROMPT["shiftenc"] + OUT_OF_MEMORY, tags={"web", "long"})
+
+# -- Typed at the page's terminal ---------------------------------------------
+
+# The page's browser test types these into its terminal (export.py --tag
+# typed), each answer once the line it follows shows.
+
+
+def typed(id, *answers, ends_input=False):
+    at = next(i for i, case in enumerate(CASES) if case.id == id)
+    typing = Typing(tuple((after, tuple(lines)) for after, lines in answers), ends_input)
+    assert typing.text().encode() == CASES[at].input_bytes(), id + ": typed otherwise"
+    CASES[at] = dataclasses.replace(CASES[at], typed=typing, tags=CASES[at].tags | {"typed"})
+
+
+SHIFTENC_PROMPTS = [p.decode("ascii").rstrip("\r\n") for p in PROMPTS["shiftenc"]]
+CRIBSCAN_PROMPTS = [p.decode("ascii").rstrip("\r\n") for p in PROMPTS["cribscan"]]
+WHEELDEC_PROMPTS = [p.decode("ascii").rstrip("\r\n") for p in PROMPTS["wheeldec"]]
+typed("shiftenc/worked-example", (SHIFTENC_PROMPTS[0], ["lemon"]),
+      (SHIFTENC_PROMPTS[1], ["attackatdawn"]))
+typed("cribscan/worked-example", (CRIBSCAN_PROMPTS[0], ["apple"]),
+      (CRIBSCAN_PROMPTS[1], ["wrkizeo"]))
+# wheeldec reads one more line after its result.
+typed("wheeldec/worked-example", (WHEELDEC_PROMPTS[0], ["lemon"]),
+      (WHEELDEC_PROMPTS[1], ["LXFOPV EFRNHR", ""]), ("ATTACK ATDAWN", [""]))
+typed("shiftenc/model/empty-key", (SHIFTENC_PROMPTS[0], [""]),
+      (SHIFTENC_PROMPTS[1], ["attackatdawn"]))
+# The end of input at the first prompt.
+typed("shiftenc/model/no-input", (SHIFTENC_PROMPTS[0], []), ends_input=True)
 
 BY_ID = {case.id: case for case in CASES}
 assert len(BY_ID) == len(CASES), "two cases with one id"

@@ -2,6 +2,7 @@
 named by --host. See README.md in this folder."""
 
 import fnmatch
+import warnings
 
 import pytest
 
@@ -15,8 +16,8 @@ def pytest_addoption(parser):
     group.addoption("--program", action="append", default=[], metavar="NAME=PATH",
                     help="a program to run, once for each of the three")
     group.addoption("--emulator", default=None, metavar="'CMD ...'",
-                    help="the command each program runs behind (linux; default "
-                    "$CIPHERS_EMULATOR)")
+                    help="the command each program runs behind (linux: default "
+                    "$CIPHERS_EMULATOR; windows: cmake/wine-run; web: node)")
     group.addoption("--bin-dir", default=None,
                     help="where the installed programs are (installed; default /usr/bin)")
     group.addoption("--locales", default=None, metavar="DIR",
@@ -63,7 +64,8 @@ def host(request, tmp_path_factory):
         options.locales = str(tmp_path_factory.mktemp("locales"))
     host = hosts.make_host(options)
     host.make_locales(item.callspec.params["case"].locale for item in request.session.items
-                      if hasattr(item, "callspec") and "case" in item.callspec.params)
+                      if hasattr(item, "callspec") and "case" in item.callspec.params
+                      and host.applies(item.callspec.params["case"]))
     return host
 
 
@@ -75,6 +77,16 @@ def run(host):
 
     def run_case(case):
         if case.id not in runs:
-            runs[case.id] = the_runner.run(case)
+            got = the_runner.run(case)
+            if (host.reruns_silent_failure and got[:3] == (b"", b"", 1)
+                    and (case.out_bytes(), case.err, case.status) != got[:3]):
+                again = the_runner.run(case)
+                warnings.warn("%s: empty output, empty standard error, status 1%s "
+                              "(suspected start-up failure of the host)" % (
+                                  case.id, "; passed when rerun" if again[:3] == (
+                                      case.out_bytes(), case.err, case.status)
+                                  else ", twice"))
+                got = again
+            runs[case.id] = got
         return runs[case.id]
     return run_case

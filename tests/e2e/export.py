@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the table as JSON, for the tests that are not Python (the page's
 browser test): a list of the cases, each with its id, program, input, out
-and err (bytes in base64), status, console {kind, size}, locale, arguments
-and tags. Cases tagged slow or long, whose bytes run to megabytes, are left
-out unless --all is given.
+and err (bytes in base64), status, console {kind, size}, locale, arguments,
+tags, and for a case typed at the page's terminal how it is typed (typed:
+{answers: [{after, lines}], ends_input}). Cases tagged slow or long, whose
+bytes run to megabytes, are left out unless --all is given; a case whose
+input is a stream, too large to hold, always.
 
 Usage: python3 -m tests.e2e.export [--all] [--tag TAG ...] [OUT]
        tests/e2e/export.py [--all] [--tag TAG ...] [OUT]
@@ -30,7 +32,11 @@ def as_json(case):
             "out": text(case.out_bytes()), "err": text(case.err), "status": case.status,
             "console": {"kind": case.console.kind, "size": case.console.size},
             "locale": case.locale, "arguments": list(case.arguments),
-            "tags": sorted(case.tags)}
+            "tags": sorted(case.tags),
+            "typed": None if case.typed is None else {
+                "answers": [{"after": after, "lines": list(lines)}
+                            for after, lines in case.typed.answers],
+                "ends_input": case.typed.ends_input}}
 
 
 def main():
@@ -42,7 +48,8 @@ def main():
     args = parser.parse_args()
     table = [as_json(c) for c in cases.CASES 
              if (args.all or not c.tags & {"slow", "long"})
-             and (not args.tag or c.tags & set(args.tag))]
+             and (not args.tag or c.tags & set(args.tag))
+             and not isinstance(c.input, cases.Stream)]
     text = json.dumps(table, indent=1) + "\n"
     if args.out:
         with open(args.out, "w", encoding="ascii") as out:

@@ -18,17 +18,20 @@ import struct
 import sys
 from typing import Callable, Dict, Optional
 
-from . import locales
+from . import cases, locales
+
+reference_model = cases.reference_model
 
 NO_CHARACTER_SET_MODULES = "the C library here has no character-set modules"
 
 
 @dataclasses.dataclass(frozen=True)
 class Difference:
-    """On a host with the trait `on`, the cases whose id matches `cases` (a
-    shell pattern) and for which `where` holds: with `expect` None they do
-    not apply, because `reason`; else `expect(case)` gives the fields that
-    change (out, err, status), because `reason`."""
+    """On a host with the trait `on` ("!T": without the trait T), the cases
+    whose id matches `cases` (a shell pattern) and for which `where` holds:
+    with `expect` None they do not apply, because `reason`; else
+    `expect(case)` gives the fields that change (out, err, status), because
+    `reason`."""
 
     on: str
     reason: str
@@ -37,12 +40,63 @@ class Difference:
     expect: Optional[Callable] = None
 
     def matches(self, host, case):
-        return (self.on in host.traits and fnmatch.fnmatchcase(case.id, self.cases)
+        has = (self.on[1:] not in host.traits if self.on.startswith("!")
+               else self.on in host.traits)
+        return (has and fnmatch.fnmatchcase(case.id, self.cases)
                 and (self.where is None or self.where(case)))
 
 
 def other_codeset(case):
     return case.locale != "C.UTF-8"
+
+
+def console(*kinds):
+    return lambda case: case.console.kind in kinds
+
+
+def tagged(tag):
+    return lambda case: tag in case.tags
+
+
+def replaced(field, old, new):
+    """The case's `field` (out or err) with the bytes `old` as `new`."""
+    def expect(case):
+        value = case.out_bytes() if field == "out" else case.err
+        assert old in value, "%s: no %r in its %s" % (case.id, old, field)
+        return {field: value.replace(old, new)}
+    return expect
+
+
+# Windows reads and writes the bytes of its ANSI code page. The five bytes
+# that the published 1252 table leaves out read as the C1 controls and are
+# written back as themselves, as Windows does.
+C1_IN_1252 = frozenset((0x81, 0x8D, 0x8F, 0x90, 0x9D))
+
+
+def read_1252(data):
+    return "".join(chr(b) if b in C1_IN_1252 else bytes([b]).decode("cp1252") for b in data)
+
+
+def write_1252(text):
+    return b"".join(bytes([ord(c)]) if ord(c) in C1_IN_1252 else c.encode("cp1252", "replace")
+                    for c in text)
+
+
+def non_ascii_in_utf8(case):
+    return (case.locale == "C.UTF-8" and "windows" not in case.tags
+            and not isinstance(case.input, cases.Stream)
+            and not case.input_bytes().isascii())
+
+
+def through_1252(case):
+    """What the plain model answers for the case's bytes read as 1252,
+    written back in 1252."""
+    text = read_1252(case.input_bytes()).encode("utf-8")
+    return {"out": write_1252(reference_model.PROGRAMS[case.program](text).decode("utf-8"))}
+
+
+def empty_input_dialogue(case):
+    return {"out": reference_model.PROGRAMS[case.program](b"")}
 
 
 KNOWN_DIFFERENCES = [
@@ -59,10 +113,56 @@ KNOWN_DIFFERENCES = [
                "shows how the text grew rather than what it takes",
                where=lambda case: "memory" in case.tags),
     Difference("no-charset-modules", NO_CHARACTER_SET_MODULES, where=other_codeset),
+    # What one host alone has.
+    Difference("!windows", "Windows' ANSI code pages are Windows' own: elsewhere the "
+               "codeset is the locale's", where=tagged("windows")),
+    Difference("!web", "only the web host's code page stays UTF-8 whatever the locale, "
+               "and only its memory ends at 4 GiB", where=tagged("web")),
+    # Windows, under wine. Failure codes are Windows' own (GetLastError()).
+    Difference("windows", "wine takes the ANSI code page from the locale's language, "
+               "whatever its codeset: the cases tagged windows hold 1250, 932 and 1252",
+               where=lambda case: other_codeset(case) and "windows" not in case.tags),
+    Difference("windows", "wine makes no missing handle of a closed descriptor: input "
+               "closed, or a directory, is ERROR_INVALID_FUNCTION",
+               where=console("closed-input"),
+               expect=replaced("out", b"I/O error 104", b"I/O error 1")),
+    Difference("windows", "input a directory is ERROR_INVALID_FUNCTION under wine",
+               where=console("directory-input"),
+               expect=replaced("out", b"File access denied", b"I/O error 1")),
+    Difference("windows", "output closed, or open for reading only, is "
+               "ERROR_INVALID_HANDLE under wine",
+               where=console("closed-output", "read-only-output"),
+               expect=replaced("err", b"I/O error 105", b"I/O error 6")),
+    Difference("windows", "a full disk is ERROR_DISK_FULL", where=console("full-disk"),
+               expect=replaced("err", b"Disk full", b"I/O error 112")),
+    Difference("windows", "a reader that has gone is ERROR_PIPE_NOT_CONNECTED under wine "
+               "(Windows gives ERROR_NO_DATA, 232)", where=console("reader-leaves-early"),
+               expect=replaced("err", b"I/O error 232", b"I/O error 233")),
+    Difference("windows", "wine cannot start under a lowered address-space limit",
+               where=console("memory-limit")),
+    Difference("windows", "the file-size limit's SIGXFSZ ends wine itself",
+               where=console("file-size-limit")),
+    Difference("windows", "under wine, locale C.UTF-8 gives the ANSI code page 1252: the "
+               "bytes are read and written in 1252", where=non_ascii_in_utf8,
+               expect=through_1252),
+    # The web build, under Node.
+    Difference("web", "the web host's code page is UTF-8 in every locale: the cases "
+               "tagged web show a locale of another codeset changing nothing",
+               where=lambda case: other_codeset(case) and "web" not in case.tags),
+    Difference("web", "Node opens a closed descriptor 0 on /dev/null before the program "
+               "starts: a closed input reads as empty", where=console("closed-input"),
+               expect=empty_input_dialogue),
+    Difference("web", "Node opens a closed descriptor 1 on /dev/null before the program "
+               "starts: a closed output takes everything", where=console("closed-output"),
+               expect=lambda case: {"out": b"", "err": b"", "status": 0}),
+    Difference("web", "Node cannot start under a lowered address-space limit; the web "
+               "host's memory ends at 4 GiB instead (shiftenc/line-beyond-the-memory)",
+               where=console("memory-limit")),
 ]
 
 POSIX_CONSOLES = frozenset(("pipe", "output-file", "closed-input", "directory-input",
-                            "closed-output", "full-disk", "reader-leaves-early",
+                            "closed-output", "read-only-output", "full-disk",
+                            "reader-leaves-early",
                             "file-size-limit", "trickled-nonblocking-input",
                             "nonblocking-slow-reader", "memory-limit"))
 
@@ -92,6 +192,9 @@ class Host:
     # The environment is the locale alone, and where the case's locale was
     # made for the tests, the folder it is in.
     base_environment: Dict[str, str] = {}
+    # Whether a run that wrote nothing anywhere and ended with status 1,
+    # where output was due, is run once more (see WindowsHost).
+    reruns_silent_failure = False
 
     def __init__(self, programs, options):
         self.programs = programs
@@ -133,10 +236,17 @@ class Host:
     def make_locales(self, names, workers=4):
         """Makes the locales `names` side by side, ahead of the cases that
         need them: each takes localedef seconds."""
-        names = sorted(set(names) - {"C.UTF-8"})
+        names = sorted(name for name in set(names) - {"C.UTF-8"} if "." in name)
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             list(pool.map(lambda name: locales.make(
                 self.locale_folder, name, "big-endian" in self.traits), names))
+
+    def applies(self, case):
+        try:
+            self.expect(case)
+        except NotApplicable:
+            return False
+        return True
 
     def expect(self, case):
         """The case as this host must answer it: NotApplicable, or the case
@@ -193,7 +303,65 @@ class InstalledHost(Host):
         super().__init__(programs, options)
 
 
-HOSTS = {"native": Host, "linux": EmulatedLinuxHost, "installed": InstalledHost}
+class WindowsHost(Host):
+    """The Windows programs (.exe) under wine, each behind --emulator
+    (cmake/wine-run, which keeps a prefix of its own). The ANSI code page
+    follows the locale's language, so the locales of the code-page cases are
+    made here as for the native host (cs_CZ.UTF-8 gives 1250)."""
+
+    name = "windows"
+    consoles = POSIX_CONSOLES
+    # A run that wrote nothing anywhere and ended with status 1 where output
+    # was due has been seen, rarely and only under load: wine failing to
+    # start the program. It is run once more, and a pass then is reported.
+    reruns_silent_failure = True
+
+    WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                            "cmake", "wine-run")
+
+    def __init__(self, programs, options):
+        self.emulator = (options.emulator or self.WINE_RUN).split()
+        super().__init__(programs, options)
+
+    def own_traits(self):
+        return {"64-bit"}
+
+    def command(self, program):
+        return self.emulator + [self.programs[program]]
+
+    def environment(self, locale):
+        # wine finds its prefix, and the server it shares, through these.
+        env = {name: os.environ[name] for name in ("PATH", "WINEPREFIX", "HOME", "TMPDIR")
+               if name in os.environ}
+        return dict(super().environment(locale), **env)
+
+
+class WebHost(Host):
+    """The web build's programs (.js) under Node, --emulator. Node takes no
+    locale files: the web host's code page is UTF-8 whatever LC_ALL says."""
+
+    name = "web"
+    consoles = POSIX_CONSOLES
+
+    def __init__(self, programs, options):
+        self.emulator = (options.emulator or "node").split()
+        super().__init__(programs, options)
+
+    def own_traits(self):
+        return {"32-bit"}  # WebAssembly's memory: 4 GiB at most
+
+    def command(self, program):
+        return self.emulator + [self.programs[program]]
+
+    def environment(self, locale):
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": locale}
+
+    def make_locales(self, names, workers=4):
+        pass
+
+
+HOSTS = {"native": Host, "linux": EmulatedLinuxHost, "installed": InstalledHost,
+         "windows": WindowsHost, "web": WebHost}
 
 
 def make_host(options):

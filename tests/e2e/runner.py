@@ -43,10 +43,11 @@ def peak_resident(pid):
 
 class Runner:
     """Starts the programs of `host` (see hosts.py): `run(case)` runs one
-    case and returns its Result. The input is fed whole, or a byte at a
-    time on a non-blocking pipe; the output is read whole, slowly from a
-    non-blocking pipe, up to a count of bytes before the reader leaves, or
-    from the file it went to."""
+    case and returns its Result. The input is fed whole, as a stream as
+    fast as the program reads it, or a byte at a time on a non-blocking
+    pipe; the output is read whole, slowly from a non-blocking pipe, up to
+    a count of bytes before the reader leaves, or from the file it went
+    to."""
 
     def __init__(self, host, timeout=1200):
         self.host = host
@@ -55,7 +56,7 @@ class Runner:
     def run(self, case):
         console = case.console
         kind = console.kind
-        data = case.input_bytes()
+        chunks = case.input_chunks()
         command = self.host.command(case.program) + list(case.arguments)
         env = self.host.environment(case.locale)
         watch_memory = case.memory_near is not None or "memory" in case.tags
@@ -81,6 +82,9 @@ class Runner:
         if kind == "closed-output":
             stdout = subprocess.DEVNULL
             close_in_child.append(1)
+        elif kind == "read-only-output":
+            stdout = os.open("/dev/null", os.O_RDONLY)
+            closing.append(stdout)
         elif kind == "full-disk":
             stdout = os.open("/dev/full", os.O_WRONLY)
             closing.append(stdout)
@@ -118,7 +122,7 @@ class Runner:
                 for fd in closing:
                     os.close(fd)
             try:
-                out, err, peak = self._talk(child, console, data, in_w, out_r,
+                out, err, peak = self._talk(child, console, chunks, in_w, out_r,
                                             watch_memory)
             finally:
                 if child.poll() is None:
@@ -132,19 +136,21 @@ class Runner:
                 os.unlink(output_file)
         return Result(out, err, status if status >= 0 else 128 - status, peak)
 
-    def _talk(self, child, console, data, in_w, out_r, watch_memory):
+    def _talk(self, child, console, chunks, in_w, out_r, watch_memory):
         kind = console.kind
         trickle = kind == "trickled-nonblocking-input"
         slow = console.size if kind == "nonblocking-slow-reader" else 0
         leave_after = console.size if kind == "reader-leaves-early" else -1
         out, err = bytearray(), bytearray()
         peak = 0
+        # The input a piece at a time (a stream's pieces are made as they go).
+        pieces = (memoryview(piece) for piece in chunks if piece)
+        view = next(pieces, None)
         sent = 0
-        view = memoryview(data)
         err_r = child.stderr.fileno()
         selector = selectors.DefaultSelector()
         if in_w is not None:
-            if data:
+            if view is not None:
                 set_nonblocking(in_w)
                 selector.register(in_w, selectors.EVENT_WRITE)
             else:
@@ -180,8 +186,10 @@ class Runner:
                         except BlockingIOError:
                             continue
                         except OSError:  # the program stopped reading
-                            sent = len(data)
-                        if sent == len(data):
+                            view = None
+                        if view is not None and sent == len(view):
+                            view, sent = next(pieces, None), 0
+                        if view is None:
                             close(in_w)
                             in_w = None
                         elif trickle:
