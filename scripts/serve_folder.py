@@ -9,8 +9,13 @@ usage: serve_folder.py FOLDER [ADDRESS [PORT]]
 
 import functools
 import http.server
+import signal
 import socket
 import sys
+
+
+def stop(signum, frame):
+    raise KeyboardInterrupt
 
 
 def main(argv):
@@ -26,6 +31,8 @@ def main(argv):
 
     handler = functools.partial(http.server.SimpleHTTPRequestHandler,
                                 directory=folder)
+    # A service manager or a script stops it as Ctrl-C does.
+    signal.signal(signal.SIGTERM, stop)
     with Server((address, port), handler) as server:
         host = '[%s]' % address if ':' in address else address
         print('The page: http://%s:%d/  (Ctrl-C stops the server)'
