@@ -40,7 +40,8 @@ def faults_in(rows):
             faults.append("cmake/architectures.txt: %s: kind %s, not %s"
                           % (name, arch["kind"], " or ".join(TESTS)))
         if arch["ci"] not in CI:
-            faults.append("cmake/architectures.txt: %s: ci %s, not %s" % (name, arch["ci"], " or ".join(CI)))
+            faults.append("cmake/architectures.txt: %s: ci %s, not %s"
+                          % (name, arch["ci"], " or ".join(CI)))
     return faults
 
 
@@ -51,7 +52,8 @@ def row(arch):
                 % (os.path.basename(arch["loader"]), arch["qemu"]))
     else:
         runs = "`qemu-%s`" % arch["qemu"]
-    codesets = "%s's `libc6`" % arch["codesets"] if arch["codesets"] != "-" else "none: the built-in only"
+    codesets = ("%s's `libc6`" % arch["codesets"] if arch["codesets"] != "-"
+                else "none: the built-in only")
     cells = ["`%s`" % arch["arch"], "%s (%s)" % (arch["triple"], arch["about"]), runs, codesets,
              TESTS[arch["kind"]], CI[arch["ci"]]]
     return "| " + " | ".join(cells) + " |"

@@ -77,8 +77,8 @@ def main():
             failures.append("`%s`: named in the map, but no such file" % token)
     for failure in failures:
         print(failure)
-    print("%d files, %d names: %s" % (len(files), len(patterns),
-                                      "%d faults" % len(failures) if failures else "the map is complete"))
+    verdict = "%d faults" % len(failures) if failures else "the map is complete"
+    print("%d files, %d names: %s" % (len(files), len(patterns), verdict))
     sys.exit(1 if failures else 0)
 
 

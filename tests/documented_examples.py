@@ -168,7 +168,7 @@ def main():
     if args.list:
         for case in cases:
             print("%s: %s <<< %r -> %r" % (case.where, case.command, case.typed,
-                                          case.expected()))
+                                           case.expected()))
         return 0
     paths = dict(item.split("=", 1) for item in args.programs)
     if sorted(paths) != sorted(PROGRAMS):

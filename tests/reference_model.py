@@ -238,4 +238,3 @@ def wheeldec(data):
 
 
 PROGRAMS = {"shiftenc": shiftenc, "cribscan": cribscan, "wheeldec": wheeldec}
-

@@ -28,8 +28,7 @@ def wait_for_address(server, started):
     if not match:
         raise SystemExit('./run page said no address, but %r (status %s)'
                          % (line, server.wait()))
-    print('address after %.1f s: %s' % (time.monotonic() - started,
-                                         match.group(0)))
+    print('address after %.1f s: %s' % (time.monotonic() - started, match.group(0)))
     return match.group(1), int(match.group(2))
 
 

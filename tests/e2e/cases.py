@@ -21,7 +21,6 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import reference_model  # noqa: E402
 
 
-
 @dataclasses.dataclass(frozen=True)
 class Stream:
     """Input too large to hold: `count` copies of `chunk`, then `end`, fed

@@ -46,7 +46,7 @@ def main():
                         help="only the cases with this tag (any of those given)")
     parser.add_argument("out", nargs="?", help="the file to write")
     args = parser.parse_args()
-    table = [as_json(c) for c in cases.CASES 
+    table = [as_json(c) for c in cases.CASES
              if (args.all or not c.tags & {"slow", "long"})
              and (not args.tag or c.tags & set(args.tag))
              and not isinstance(c.input, cases.Stream)]
