@@ -5,11 +5,16 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "frame/code_page.h"
+#include "frame/console_input.h"
 #include "frame/console_setup.h"
 #include "frame/errors.h"
 #include "testing/scripted_host.h"
@@ -98,6 +103,19 @@ TEST_F(ConsoleOutputTest, TerminalSeesEachLineWhenWriteLineReturns) {
   EXPECT_EQ(host_.terminal_checks, 1);
 }
 
+TEST_F(ConsoleOutputTest, TerminalThatFailsRaisesFromTheLineThatMetIt) {
+  // The program must end on the prompt that found the terminal gone, not
+  // wait for a line nobody can see it ask for.
+  host_.terminal = true;
+  host_.write_budget = 15;  // "Zadejte klic:" CR LF, then the terminal goes
+  host_.write_errno = kHostErrors.reader_gone;
+  host_.reads.assign({std::string("lemon\n")});
+  WriteLine(u"Zadejte klic:");
+  EXPECT_EQ(ReadLine(), u"lemon");
+  EXPECT_EQ(IoErrorOf([] { WriteLine(u"Zadejte plaintext:"); }),
+            kHostErrors.reader_gone_code);
+}
+
 TEST_F(ConsoleOutputTest, FullBufferGoesOutInOneWrite) {
   const TextLine long_line(kOutputBufferSize + 10, u'x');
   WriteLine(long_line);
@@ -130,11 +148,65 @@ TEST_F(ConsoleOutputTest, FailedWriteDropsTheRestOfItsPieceButNotLaterPieces) {
   EXPECT_EQ(host_.Written(), "a" + std::string(99, 'b') + "c\r\nnext\r\n");
 }
 
+// A stateful page: each code goes out only when the next one comes in, or
+// when its piece ends, as a converter does that waits for a combining mark.
+// ASCII only.
+class HoldingPage : public CodePage {
+ public:
+  std::size_t DecodeSome(std::string_view bytes, TextLine& out) const override {
+    return utf8_->DecodeSome(bytes, out);
+  }
+  void Decode(std::string_view bytes, TextLine& out) const override {
+    utf8_->Decode(bytes, out);
+  }
+  bool SplitsAtLineBreaks() const override { return true; }
+  EncodeStep Encode(TextView text, std::span<char> out) const override {
+    EncodeStep step{0, 0};
+    while (step.consumed < text.size() && step.written < out.size()) {
+      if (holding_)
+        out[step.written++] = held_;
+      held_ = static_cast<char>(text[step.consumed++]);
+      holding_ = true;
+    }
+    return step;
+  }
+  std::size_t EndPiece(std::span<char> out) const override {
+    if (!holding_)
+      return 0;
+    holding_ = false;
+    out[0] = held_;
+    return 1;
+  }
+
+ private:
+  std::unique_ptr<CodePage> utf8_ = MakeUtf8CodePage();
+  mutable char held_ = 0;
+  mutable bool holding_ = false;
+};
+
+TEST_F(ConsoleOutputTest, FailedWriteEndsTheStatefulPagesPiece) {
+  // What the page held back belongs to the piece the failure cut: it must
+  // not come out at the front of the next one.
+  HoldingPage page;
+  ScriptedHost host;
+  host.write_budget = 100;
+  host.budget_after_failure = SIZE_MAX;
+  InstallConsole(host, page);
+  static const TextLine big(kOutputBufferSize + 500, u'b');
+  EXPECT_EQ(IoErrorOf([] { WriteLine(u"a", big, u"c"); }),
+            kHostErrors.disk_full_code);
+  WriteLine(u"next");
+  CloseConsole();
+  EXPECT_EQ(host.Written(), "a" + std::string(99, 'b') + "c\r\nnext\r\n");
+  InstallConsole(host_, *code_page_);
+}
+
 TEST_F(ConsoleOutputTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
   // A numbered line, or the CR LF of any line, that meets the buffer's end
   // goes into it a few bytes at a time: after a failed write the rest of
   // that piece is lost with the write, however short, while the pieces
-  // after it go into the emptied buffer.
+  // after it go into the emptied buffer, whether the next line comes
+  // whole or in parts.
   const struct {
     const char* name;
     std::size_t room;  // bytes left in the buffer when the line starts
@@ -149,16 +221,25 @@ TEST_F(ConsoleOutputTest, FailedWriteInsideANumberOrALineBreakDropsItsRest) {
       {"between CR and LF", 3, [] { WriteLine(u"ab"); }, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedHost host;
-    host.write_budget = 100;  // the write of the full buffer fails after 100
-    host.budget_after_failure = SIZE_MAX;  // and no later write fails
-    InstallConsole(host, *code_page_);
-    WriteLine(TextLine(kOutputBufferSize - 2 - c.room, u'x'));
-    EXPECT_EQ(IoErrorOf(c.write), kHostErrors.disk_full_code);
-    WriteLine(u"next");
-    CloseConsole();
-    EXPECT_EQ(host.Written(), std::string(100, 'x') + c.rest + "next\r\n");
+    for (const bool in_parts : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (in_parts ? ", next in parts" : ""));
+      ScriptedHost host;
+      host.write_budget = 100;  // the write of the full buffer fails after 100
+      host.budget_after_failure = SIZE_MAX;  // and no later write fails
+      InstallConsole(host, *code_page_);
+      WriteLine(TextLine(kOutputBufferSize - 2 - c.room, u'x'));
+      EXPECT_EQ(IoErrorOf(c.write), kHostErrors.disk_full_code);
+      if (in_parts) {
+        PartWriter writer;
+        EXPECT_TRUE(writer.Append(u"ne"));
+        EXPECT_TRUE(writer.Append(u"xt"));
+        writer.End();
+      } else {
+        WriteLine(u"next");
+      }
+      CloseConsole();
+      EXPECT_EQ(host.Written(), std::string(100, 'x') + c.rest + "next\r\n");
+    }
   }
   InstallConsole(host_, *code_page_);
 }
