@@ -1,6 +1,7 @@
 #include "frame/console_output.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,9 @@ internal::OutputRoom room;
 // How much of the room lines may be put straight into, as a mask: all ones
 // while the output is open, is not a terminal and has not failed, else 0.
 std::size_t straight_in_mask = 0;
+#ifndef NDEBUG
+bool room_held = false;  // by a LineBatch
+#endif
 
 std::size_t Used() {
   return static_cast<std::size_t>(room.next - output.bytes);
@@ -163,9 +167,21 @@ OutputRoom ReserveOutput() {
 }
 
 void CommitOutput(std::size_t size) {
+  assert(!room_held && "nothing else commits while a LineBatch is open");
   room.next += size;
   room.size -= size;
 }
+
+#ifndef NDEBUG
+void HoldRoom() {
+  assert(!room_held && "one LineBatch is open at a time");
+  room_held = true;
+}
+
+void ReleaseRoom() {
+  room_held = false;
+}
+#endif
 
 void InstallOutput(Host& host, const CodePage& code_page) {
   output.host = &host;

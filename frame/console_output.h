@@ -45,6 +45,17 @@ OutputRoom ReserveOutput();
 // size, as written.
 void CommitOutput(std::size_t size);
 
+// A LineBatch holds the room it reserved from HoldRoom to ReleaseRoom:
+// another commit in between would move the free end under the batch's
+// pointers, so debug builds stop the program there.
+#ifdef NDEBUG
+inline void HoldRoom() {}
+inline void ReleaseRoom() {}
+#else
+void HoldRoom();
+void ReleaseRoom();
+#endif
+
 // Puts the line of `pieces` and CR LF straight into the output buffer when
 // it may and they are ASCII and fit, the common case; false, with nothing
 // counted, when not.
@@ -91,8 +102,9 @@ void WriteLine(const Pieces&... pieces) {
 // Writes a run of numbered lines, such as a long list of short ones, with one
 // reservation of the output buffer for as many as fit in it, instead of one
 // for each line: the same bytes and failures as WriteLine of each. Nothing
-// else may be written while a batch is open; End, or the end of its scope,
-// counts the lines it put.
+// else may be written while a batch is open (debug builds check it); End,
+// or the end of its scope, counts the lines it put and closes it, and a
+// line written to it after End opens it again.
 class LineBatch {
  public:
   LineBatch() { Renew(); }
@@ -120,9 +132,15 @@ class LineBatch {
   }
 
   void End() {
+    if (!open_)
+      return;
+    open_ = false;
+    internal::ReleaseRoom();
     if (next_ != start_)
       internal::CommitOutput(static_cast<std::size_t>(next_ - start_));
-    start_ = next_;
+    // No room is left: the next line goes the slow way, which opens the
+    // batch again where the buffer's free end is then.
+    start_ = end_ = next_;
   }
 
  private:
@@ -132,12 +150,15 @@ class LineBatch {
     const internal::OutputRoom room = internal::ReserveOutput();
     start_ = next_ = room.next;
     end_ = room.next + room.size;
+    open_ = true;
+    internal::HoldRoom();
   }
 
   // The reserved room: counted up to start_, filled up to next_.
   char* start_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
+  bool open_ = false;
   internal::LastNumber last_number_;
 };
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -283,15 +284,18 @@ TEST_F(ConsoleOutputTest, LineBatchWritesWhatWriteLineWritesOfEachLine) {
     InstallConsole(host_, *code_page_);
     BatchOutcome outcome;
     try {
-      LineBatch batch;
+      std::optional<LineBatch> batch;
+      if (batched)
+        batch.emplace();
       for (std::int64_t n = 0; n < 20000; ++n, ++outcome.lines_written) {
         const TextView entry = n % 997 == 0 ? TextView(u"\u0161x") : u"abc";
         if (batched)
-          batch.WriteNumberedLine(n, u": ", entry);
+          batch->WriteNumberedLine(n, u": ", entry);
         else
           WriteLine(n, u": ", entry);
       }
-      batch.End();
+      if (batched)
+        batch->End();
       WriteLine(u"end");
       CloseConsole();
     } catch (const EInOutError& error) {
@@ -319,6 +323,8 @@ TEST_F(ConsoleOutputTest, LineBatchEndedEarlyCanGoOnAndGiveWayToWriteLine) {
     InstallConsole(host_, *code_page_);
     {
       LineBatch batch;
+      if (!batched)
+        batch.End();  // closed before anything else writes
       for (std::int64_t n = 9; n < 12; ++n) {
         if (batched) {
           batch.WriteNumberedLine(n, u": ", u"ab");
@@ -343,6 +349,25 @@ TEST_F(ConsoleOutputTest, LineBatchEndedEarlyCanGoOnAndGiveWayToWriteLine) {
     EXPECT_EQ(all, "9: ab\r\n10: ab\r\n11: ab\r\nplain\r\nafter\r\n");
   }
 }
+
+#if !defined(NDEBUG) && GTEST_HAS_DEATH_TEST
+TEST_F(ConsoleOutputTest, ALineWrittenPastAnOpenLineBatchStopsADebugBuild) {
+  // The line would go where the batch's next line then lands on it.
+  EXPECT_DEATH(
+      {
+        LineBatch batch;
+        batch.WriteNumberedLine(1, u": ab");
+        WriteLine(u"in between");
+      },
+      "LineBatch is open");
+  EXPECT_DEATH(
+      {
+        LineBatch batch;
+        LineBatch another;
+      },
+      "one LineBatch is open at a time");
+}
+#endif
 
 // What a console wrote, and the failure it raised (0 for none).
 struct Outcome {
