@@ -108,18 +108,18 @@ void CasePreservingDecrypt(benchmark::State& state) {
 BENCHMARK(CasePreservingDecrypt);
 
 // The way wheeldec decrypts: parts of 32 Ki codes that stay in the cache.
-void KeyWheelParts(benchmark::State& state) {
+void DecryptingWheelParts(benchmark::State& state) {
   frame::TextLine text = Decoded(AsciiText(kTextSize));
   constexpr std::size_t kPart = std::size_t{32} * 1024;
   for (auto _ : state) {
-    wheeldec::KeyWheel wheel(u"lemon");
+    wheeldec::DecryptingWheel wheel(u"lemon");
     for (std::size_t at = 0; at < text.size(); at += kPart)
-      wheel.Decrypt(text.data() + at, std::min(kPart, text.size() - at));
+      wheel.Turn(text.data() + at, std::min(kPart, text.size() - at));
     benchmark::DoNotOptimize(text.data());
   }
   SetBytes(state, text.size() * 2);
 }
-BENCHMARK(KeyWheelParts);
+BENCHMARK(DecryptingWheelParts);
 
 void KeyCandidatesWithScreening(benchmark::State& state) {
   std::string letters = AsciiText(kTextSize / 4);

@@ -2,6 +2,7 @@
 
 #include "frame/console_setup.h"
 #include "frame/held_text.h"
+#include "frame/key_wheel.h"
 #include "shiftenc/vigenere.h"
 
 namespace shiftenc {
@@ -16,19 +17,8 @@ void Dialogue() {
   frame::HeldText plain;
   plain.HoldLine();
   frame::WriteLine(u"Vysledek:");
-  KeyWheel wheel(key);
-  if (key.empty()) {
-    // A code to encrypt is then an error, raised before anything is written.
-    frame::TextLine part;
-    for (frame::HeldText::Parts parts(plain, frame::ConsoleCodePage());
-         parts.Next(part);) {
-      wheel.Check(part);
-    }
-  }
-  frame::WriteHeldLine(plain, frame::ConsoleCodePage(),
-                       [&wheel](frame::CharCode* codes, std::size_t size) {
-                         wheel.Encrypt(codes, size);
-                       });
+  EncryptingWheel wheel(key);
+  frame::WriteTurnedLine(plain, frame::ConsoleCodePage(), wheel);
 }
 
 }  // namespace shiftenc

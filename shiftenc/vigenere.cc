@@ -22,7 +22,7 @@ constexpr std::size_t kMinShiftRun = 256;
 
 }  // namespace
 
-KeyWheel::KeyWheel(frame::TextView key) {
+EncryptingWheel::EncryptingWheel(frame::TextView key) {
   if (key.empty())
     return;
   const std::size_t repeats = (kMinShiftRun + key.size() - 1) / key.size();
@@ -37,12 +37,12 @@ KeyWheel::KeyWheel(frame::TextView key) {
   }
 }
 
-void KeyWheel::Check(frame::TextView part) const {
+void EncryptingWheel::Check(frame::TextView part) const {
   if (addend_.empty() && !part.empty())
     throw frame::EDivByZero();
 }
 
-void KeyWheel::Encrypt(frame::CharCode* part, std::size_t size) {
+void EncryptingWheel::Turn(frame::CharCode* part, std::size_t size) noexcept {
   if (addend_.empty())
     return;  // checked: nothing to encrypt
   const std::size_t period = addend_.size();
@@ -63,9 +63,9 @@ void KeyWheel::Encrypt(frame::CharCode* part, std::size_t size) {
 }
 
 frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key) {
-  KeyWheel wheel(key);
+  EncryptingWheel wheel(key);
   wheel.Check(plain);
-  wheel.Encrypt(plain.data(), plain.size());
+  wheel.Turn(plain.data(), plain.size());
   return plain;
 }
 

@@ -18,17 +18,20 @@ namespace shiftenc {
 frame::TextLine VigenereEncrypt(frame::TextLine plain, frame::TextView key);
 
 // The same encryption for a text given in parts, in order: the key goes on
-// from one part where the part before left it.
-class KeyWheel {
+// from one part where the part before left it (a frame::KeyWheel).
+class EncryptingWheel {
  public:
-  explicit KeyWheel(frame::TextView key);
+  explicit EncryptingWheel(frame::TextView key);
+
+  // Whether Check can raise: only for an empty key.
+  bool MayRaise() const { return addend_.empty(); }
 
   // Raises EDivByZero when the key is empty and `part` is not; every part
   // is to be checked before the first is encrypted.
   void Check(frame::TextView part) const;
 
   // Encrypts the next part in place.
-  void Encrypt(frame::CharCode* part, std::size_t size);
+  void Turn(frame::CharCode* part, std::size_t size) noexcept;
 
  private:
   // One key position each, repeated so that the inner loop runs long

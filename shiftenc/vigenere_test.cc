@@ -67,11 +67,11 @@ TEST(VigenereEncryptTest, LongTextsMatchThePlainRule) {
     const frame::TextLine want = plain::Encrypt(plain, key);
     ASSERT_EQ(VigenereEncrypt(plain, key), want) << round;
     // The same text in random parts: the key goes on across them.
-    KeyWheel wheel(key);
+    EncryptingWheel wheel(key);
     for (std::size_t at = 0; at < plain.size();) {
       const std::size_t part = std::min<std::size_t>(
           plain.size() - at, random() % 2 == 0 ? random() % 5 : random() % 700);
-      wheel.Encrypt(plain.data() + at, part);
+      wheel.Turn(plain.data() + at, part);
       at += part;
     }
     ASSERT_EQ(plain, want) << round;

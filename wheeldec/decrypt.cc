@@ -18,7 +18,7 @@ std::uint8_t Shift(frame::CharCode k) {
 
 }  // namespace
 
-KeyWheel::KeyWheel(frame::TextView key) {
+DecryptingWheel::DecryptingWheel(frame::TextView key) {
   if (key.empty())
     return;
   // A short key repeated to the least period, and the shifts run on past
@@ -30,12 +30,12 @@ KeyWheel::KeyWheel(frame::TextView key) {
   }
 }
 
-void KeyWheel::Check(frame::TextView part) const {
+void DecryptingWheel::Check(frame::TextView part) const {
   if (period_ == 0 && !std::all_of(part.begin(), part.end(), PassesThrough))
     throw frame::EDivByZero();
 }
 
-void KeyWheel::Decrypt(frame::CharCode* part, std::size_t size) {
+void DecryptingWheel::Turn(frame::CharCode* part, std::size_t size) noexcept {
   if (period_ == 0)
     return;  // checked: nothing to shift
   DecryptCodes(part, size, shifts_.data(), period_, key_pos_);
@@ -43,9 +43,9 @@ void KeyWheel::Decrypt(frame::CharCode* part, std::size_t size) {
 
 frame::TextLine CasePreservingDecrypt(frame::TextLine text,
                                       frame::TextView key) {
-  KeyWheel wheel(key);
+  DecryptingWheel wheel(key);
   wheel.Check(text);
-  wheel.Decrypt(text.data(), text.size());
+  wheel.Turn(text.data(), text.size());
   return text;
 }
 

@@ -21,17 +21,20 @@ frame::TextLine CasePreservingDecrypt(frame::TextLine text,
                                       frame::TextView key);
 
 // The same decryption for a text given in parts, in order: the key goes on
-// from one part where the part before left it.
-class KeyWheel {
+// from one part where the part before left it (a frame::KeyWheel).
+class DecryptingWheel {
  public:
-  explicit KeyWheel(frame::TextView key);
+  explicit DecryptingWheel(frame::TextView key);
+
+  // Whether Check can raise: only for an empty key.
+  bool MayRaise() const { return period_ == 0; }
 
   // Raises EDivByZero when the key is empty and `part` holds a code to
   // shift; every part is to be checked before the first is decrypted.
   void Check(frame::TextView part) const;
 
   // Decrypts the next part in place.
-  void Decrypt(frame::CharCode* part, std::size_t size);
+  void Turn(frame::CharCode* part, std::size_t size) noexcept;
 
  private:
   std::size_t period_ = 0;            // 0 for an empty key

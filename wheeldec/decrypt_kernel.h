@@ -1,4 +1,4 @@
-// The decryption loop of KeyWheel: 16 codes at a time in vector lanes where
+// The decryption loop of DecryptingWheel: 16 codes at a time in vector lanes where
 // the build targets SSE2, with its plain twin beside it.
 
 #ifndef WHEELDEC_DECRYPT_KERNEL_H_

@@ -64,11 +64,11 @@ TEST(CasePreservingDecryptTest, LongTextsMatchThePlainRule) {
     const frame::TextLine want = plain::Decrypt(text, key);
     ASSERT_EQ(CasePreservingDecrypt(text, key), want) << round;
     // The same text in random parts: the key goes on across them.
-    KeyWheel wheel(key);
+    DecryptingWheel wheel(key);
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t part = std::min<std::size_t>(
           text.size() - at, random() % 2 == 0 ? random() % 5 : random() % 300);
-      wheel.Decrypt(text.data() + at, part);
+      wheel.Turn(text.data() + at, part);
       at += part;
     }
     ASSERT_EQ(text, want) << round;
