@@ -17,6 +17,7 @@ constexpr char kLf = 10, kCr = 13, kEndMark = 26;
 struct InputState {
   Host* host = nullptr;
   const CodePage* code_page = nullptr;
+  bool open_at_start = false;
   bool open = false;
   int failure = 0;  // 0: nothing has failed
   std::size_t pos = 0, end = 0;
@@ -29,7 +30,7 @@ InputState input;
 
 bool OpenInput() {
   if (!input.open) {
-    if (!input.host->InputIsOpen()) {
+    if (!input.open_at_start || !input.host->InputIsOpen()) {
       input.failure = kInputNotOpen;
       return false;
     }
@@ -277,9 +278,10 @@ void ReadLinesUntilEmptyInto(GrowingArray<char>& bytes) {
 
 namespace internal {
 
-void InstallInput(Host& host, const CodePage& code_page) {
+void InstallInput(Host& host, const CodePage& code_page, bool open_at_start) {
   input.host = &host;
   input.code_page = &code_page;
+  input.open_at_start = open_at_start;
   input.open = false;
   input.failure = 0;
   input.pos = input.end = 0;

@@ -35,8 +35,9 @@ void ReadLinesUntilEmptyInto(GrowingArray<char>& bytes);
 
 namespace internal {
 
-// Puts the input in its start-up state: closed, nothing read.
-void InstallInput(Host& host, const CodePage& code_page);
+// Puts the input in its start-up state: closed, nothing read; never to be
+// opened unless it was open at start-up.
+void InstallInput(Host& host, const CodePage& code_page, bool open_at_start);
 
 }  // namespace internal
 }  // namespace frame

@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "frame/code_page.h"
+#include "frame/console_output.h"
 #include "frame/console_setup.h"
 #include "frame/errors.h"
 #include "testing/scripted_host.h"
@@ -204,6 +207,38 @@ TEST_F(ConsoleInputTest, InputThatCannotBeOpenedRaises104AndIsTriedAgain) {
   EXPECT_EQ(host_.input_open_checks, 2);
   host_.input_open = true;
   EXPECT_EQ(ReadLine(), u"x");
+}
+
+TEST(ConsoleSetupTest,
+     AStreamClosedAtStartUpStaysClosedThoughItsNumberIsTaken) {
+  // Closed at start-up, then open, as when a file the locale opened took
+  // the descriptor's number: the console must not read or write that file.
+  for (const bool input_closed : {true, false}) {
+    SCOPED_TRACE(input_closed ? "input closed" : "output closed");
+    const std::unique_ptr<CodePage> page = MakeUtf8CodePage();
+    ScriptedHost host;
+    host.input_open = !input_closed;
+    host.output_open = input_closed;
+    const StreamsAtStartUp at_start = NoteStreamsAtStartUp(host);
+    host.input_open = host.output_open = true;
+    host.reads.assign({std::string("taken\n")});
+    InstallConsole(host, *page, at_start);
+    int read_failure = 0, write_failure = 0;
+    try {
+      ReadLine();
+    } catch (const EInOutError& error) {
+      read_failure = error.Code();
+    }
+    try {
+      WriteLine(u"x");
+      CloseConsole();
+    } catch (const EInOutError& error) {
+      write_failure = error.Code();
+    }
+    EXPECT_EQ(read_failure, input_closed ? kInputNotOpen : 0);
+    EXPECT_EQ(write_failure, input_closed ? 0 : kOutputNotOpen);
+    EXPECT_EQ(host.Written(), input_closed ? "x\r\n" : "");
+  }
 }
 
 }  // namespace

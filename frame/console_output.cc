@@ -15,6 +15,7 @@ namespace {
 struct OutputState {
   Host* host = nullptr;
   const CodePage* code_page = nullptr;
+  bool open_at_start = false;
   bool open = false;
   bool is_terminal = false;
   // The one failure state. `failure` is the code the next raise carries (0
@@ -76,7 +77,7 @@ void RaiseFailure() {
 
 void OpenOutput() {
   if (!output.open) {
-    if (!output.host->OutputIsOpen()) {
+    if (!output.open_at_start || !output.host->OutputIsOpen()) {
       Fail(kOutputNotOpen);
       return;
     }
@@ -183,9 +184,10 @@ void ReleaseRoom() {
 }
 #endif
 
-void InstallOutput(Host& host, const CodePage& code_page) {
+void InstallOutput(Host& host, const CodePage& code_page, bool open_at_start) {
   output.host = &host;
   output.code_page = &code_page;
+  output.open_at_start = open_at_start;
   output.open = false;
   output.is_terminal = false;
   output.failure = 0;

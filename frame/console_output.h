@@ -20,8 +20,9 @@ inline constexpr std::size_t kOutputBufferSize = std::size_t{64} * 1024;
 
 namespace internal {
 
-// Puts the output in its start-up state: closed, the buffer empty.
-void InstallOutput(Host& host, const CodePage& code_page);
+// Puts the output in its start-up state: closed, the buffer empty; never to
+// be opened unless it was open at start-up.
+void InstallOutput(Host& host, const CodePage& code_page, bool open_at_start);
 
 // Every way of writing puts its bytes into the buffer through one pair:
 // a reserve gives room at the free end of the buffer, the bytes go there,

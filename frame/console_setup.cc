@@ -7,10 +7,15 @@ const CodePage* installed_page = nullptr;
 
 }  // namespace
 
-void InstallConsole(Host& host, const CodePage& code_page) {
+StreamsAtStartUp NoteStreamsAtStartUp(Host& host) {
+  return {host.InputIsOpen(), host.OutputIsOpen()};
+}
+
+void InstallConsole(Host& host, const CodePage& code_page,
+                    StreamsAtStartUp at_start) {
   installed_page = &code_page;
-  internal::InstallInput(host, code_page);
-  internal::InstallOutput(host, code_page);
+  internal::InstallInput(host, code_page, at_start.input_open);
+  internal::InstallOutput(host, code_page, at_start.output_open);
 }
 
 const CodePage& ConsoleCodePage() {

@@ -85,12 +85,14 @@ std::string CurrentExceptionType() {
 void StartUp(const char* program) {
   program_name = program;
   PrepareProcess();
-  // Which descriptors are open is noted before anything can reuse them.
+  // Which streams are open is noted before anything can reuse their
+  // numbers: the locale's code page may open files.
   Host& host = ProcessHost();
+  const StreamsAtStartUp at_start = NoteStreamsAtStartUp(host);
   std::setlocale(LC_CTYPE, "");
   static const std::unique_ptr<CodePage> code_page = MakeHostCodePage();
   TheOutOfMemory();
-  InstallConsole(host, *code_page);
+  InstallConsole(host, *code_page, at_start);
 }
 
 }  // namespace

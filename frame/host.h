@@ -14,9 +14,10 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Whether standard input is open for reading.
+  // Whether standard input is open for reading, as the host finds it now:
+  // what follows from one closed at start-up is console_setup's to decide.
   virtual bool InputIsOpen() = 0;
-  // Whether standard output is open for writing.
+  // Whether standard output is open for writing, as for input.
   virtual bool OutputIsOpen() = 0;
   virtual bool OutputIsTerminal() = 0;
 
@@ -29,10 +30,8 @@ class Host {
 };
 
 // The process's standard input and output: on POSIX descriptors 0 and 1,
-// on Windows the standard handles. Which of them are open is noted when it
-// is made, at start-up, before anything else can take a closed
-// descriptor's number. On POSIX, EINTR is retried, and EAGAIN waits until
-// the descriptor is ready.
+// on Windows the standard handles. On POSIX, EINTR is retried, and EAGAIN
+// waits until the descriptor is ready.
 Host& ProcessHost();
 
 // Readies the process for the console, first thing at start-up: on POSIX,

@@ -26,16 +26,8 @@ void AwaitReady(int fd, short events) {
 
 class ProcessDescriptors final : public Host {
  public:
-  ProcessDescriptors()
-      : input_open_at_start_(IsOpenFor(0, true)),
-        output_open_at_start_(IsOpenFor(1, false)) {}
-
-  bool InputIsOpen() override {
-    return input_open_at_start_ && IsOpenFor(0, true);
-  }
-  bool OutputIsOpen() override {
-    return output_open_at_start_ && IsOpenFor(1, false);
-  }
+  bool InputIsOpen() override { return IsOpenFor(0, true); }
+  bool OutputIsOpen() override { return IsOpenFor(1, false); }
   bool OutputIsTerminal() override { return isatty(1) == 1; }
 
   ssize_t Read(char* buffer, std::size_t size) override {
@@ -67,10 +59,6 @@ class ProcessDescriptors final : public Host {
       return -errno;
     }
   }
-
- private:
-  const bool input_open_at_start_;
-  const bool output_open_at_start_;
 };
 
 }  // namespace

@@ -31,16 +31,8 @@ std::size_t CallSize(std::size_t size) {
 
 class WebConsole final : public Host {
  public:
-  WebConsole()
-      : input_open_at_start_(ciphers_web_input_is_open() != 0),
-        output_open_at_start_(ciphers_web_output_is_open() != 0) {}
-
-  bool InputIsOpen() override {
-    return input_open_at_start_ && ciphers_web_input_is_open() != 0;
-  }
-  bool OutputIsOpen() override {
-    return output_open_at_start_ && ciphers_web_output_is_open() != 0;
-  }
+  bool InputIsOpen() override { return ciphers_web_input_is_open() != 0; }
+  bool OutputIsOpen() override { return ciphers_web_output_is_open() != 0; }
   bool OutputIsTerminal() override {
     return ciphers_web_output_is_terminal() != 0;
   }
@@ -52,10 +44,6 @@ class WebConsole final : public Host {
   ssize_t Write(const char* bytes, std::size_t size) override {
     return ciphers_web_write(bytes, CallSize(size));
   }
-
- private:
-  const bool input_open_at_start_;
-  const bool output_open_at_start_;
 };
 
 }  // namespace

@@ -19,19 +19,19 @@ namespace frame {
 // no byte of the line is written before the error; MayRaise says whether
 // it can raise at all, and Turn never raises.
 template <typename Wheel>
-concept KeyWheel = requires(Wheel& wheel, const Wheel& unturned,
-                            TextView part, CharCode* codes, std::size_t size) {
+concept KeyWheel = requires(Wheel& wheel, const Wheel& unturned, TextView part,
+                            CharCode* codes, std::size_t size) {
   { unturned.MayRaise() } -> std::same_as<bool>;
   unturned.Check(part);
-  { wheel.Turn(codes, size) } noexcept;
+  { wheel.Turn(codes, size) }
+  noexcept;
 };
 
 // Writes the held text as one line turned by `wheel`, with the bytes and
 // the failure of WriteLine of the whole: every part checked first where the
 // wheel may raise, then each turned and written in turn.
 template <KeyWheel Wheel>
-void WriteTurnedLine(const HeldText& text, const CodePage& page,
-                     Wheel& wheel) {
+void WriteTurnedLine(const HeldText& text, const CodePage& page, Wheel& wheel) {
   if (wheel.MayRaise()) {
     TextLine part;
     for (HeldText::Parts parts(text, page); parts.Next(part);)

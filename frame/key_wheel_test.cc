@@ -44,8 +44,8 @@ static_assert(KeyWheel<RecordingWheel>);
 TEST(WriteTurnedLineTest, ChecksEveryPartBeforeItWritesAByte) {
   // Long enough to come in many parts; the one code Check raises at is
   // the last, after a full output buffer's worth.
-  const std::string lines = std::string(3 * kOutputBufferSize, 'a') + "\n" +
-                            "aaa\n";
+  const std::string lines =
+      std::string(3 * kOutputBufferSize, 'a') + "\n" + "aaa\n";
   const struct {
     const char* name;
     bool may_raise;
@@ -55,8 +55,7 @@ TEST(WriteTurnedLineTest, ChecksEveryPartBeforeItWritesAByte) {
   } cases[] = {
       {"a wheel that may raise, at the end", true, "ax\n", "", true},
       {"a wheel that may raise, never", true, "a\n",
-       std::string(3 * kOutputBufferSize, 'b') + "\r\nbbb\r\nb\r\n\r\n",
-       false},
+       std::string(3 * kOutputBufferSize, 'b') + "\r\nbbb\r\nb\r\n\r\n", false},
       {"a wheel that cannot raise is not asked", false, "ax\n",
        std::string(3 * kOutputBufferSize, 'b') + "\r\nbbb\r\nbx\r\n\r\n",
        false},

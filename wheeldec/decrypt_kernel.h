@@ -1,5 +1,5 @@
-// The decryption loop of DecryptingWheel: 16 codes at a time in vector lanes where
-// the build targets SSE2, with its plain twin beside it.
+// The decryption loop of DecryptingWheel: 16 codes at a time in vector lanes
+// where the build targets SSE2, with its plain twin beside it.
 
 #ifndef WHEELDEC_DECRYPT_KERNEL_H_
 #define WHEELDEC_DECRYPT_KERNEL_H_
