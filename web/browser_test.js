@@ -293,6 +293,54 @@ async function lineDisciplineCases(page, given, out) {
   await page.evaluate(() => { window.ciphersPage.state.recordTerminal = false; });
 }
 
+// A program's output stays output: wheeldec under the key `a` writes back
+// every code it is given, so the sequences typed into its text reach the
+// terminal whole. None may change the title, type an answer into the
+// program, or leave a link or a clipboard write behind.
+async function outputStaysOutputCase(page, given, out) {
+  const title = await page.title();
+  await page.evaluate(() => { window.ciphersPage.state.recordTerminal = true; });
+  const ESC = '\x1b';
+  const sequences = [
+    ESC + ']0;taken\x07', ESC + ']2;taken' + ESC + '\\',
+    ESC + ']8;;https://example.invalid/\x07link' + ESC + ']8;;\x07',
+    ESC + ']52;c;dGFrZW4=\x07', ESC + ']11;?\x07', ESC + ']4;1;?\x07',
+    ESC + '[c', ESC + '[>c', ESC + '[6n', ESC + '[5n', ESC + '[?1$p', ESC + 'P$qm' + ESC + '\\',
+    ESC + '[?1000h', ESC + '[?1004h', ESC + '[?2004h',
+  ].join('');
+  await page.selectOption('#program', 'wheeldec');
+  await page.click('#run');
+  await waitForScreenLine(page, 'Key:?');
+  await page.evaluate((text) => window.ciphersPage.term.paste(text),
+                      'a\r' + sequences + 'end\r\r');
+  await waitForScreenLine(page, 'output:');
+  // Focus, a click and a paste after the output: none may type anything
+  // but the closing line.
+  await page.click('#terminal');
+  await page.evaluate(() => window.ciphersPage.term.paste('\r'));
+  const ended = await status(page, '#status');
+  const want = linux(given, 'wheeldec', Buffer.from('a\n' + sequences + 'end\n\n\n', 'latin1'));
+  check('output stays output: status', ended, 'wheeldec ended with status ' + want.status);
+  check('output stays output: the program\'s bytes',
+        (await terminalBytes(page)).equals(want.stdout), true);
+  check('output stays output: the title', await page.title(), title);
+  // A report typed back would be echoed, as ^[ and the rest, on the line
+  // the closing Enter ends.
+  const echoed = (await screen(page)).join('\n');
+  check('output stays output: no report typed back',
+        ['^[[?1;', '^[[>0;', '^[[1;1R', '^[[0n', '^[P1$r', '^[P0$r', '^[]11;rgb', '^[]4;1;rgb',
+         '^[[I', '^[[O', '^[[M', '^[[200~']
+            .filter((answer) => echoed.includes(answer)), []);
+  const modes = await page.evaluate(() => window.ciphersPage.term.modes);
+  check('output stays output: no input mode taken',
+        [modes.mouseTrackingMode, modes.sendFocusMode, modes.bracketedPasteMode],
+        ['none', false, false]);
+  check('output stays output: the clipboard untouched',
+        await page.evaluate(() => navigator.clipboard.readText().catch(() => '')) !== 'taken', true);
+  await page.screenshot({path: path.join(out, 'terminal-output-stays-output.png'), fullPage: true});
+  await page.evaluate(() => { window.ciphersPage.state.recordTerminal = false; });
+}
+
 async function waitForScreenLine(page, wanted) {
   await page.waitForFunction((prompt) => {
     const buffer = window.ciphersPage.term.buffer.active;
@@ -574,6 +622,7 @@ async function main() {
     await fileCases(page, given, given.out);
     await terminalCases(page, typed, given.out);
     await lineDisciplineCases(page, given, given.out);
+    await outputStaysOutputCase(page, given, given.out);
     await flowControlCase(page, given, given.out);
     await textBoxCase(page, given, given.out);
     await memoryCase(page, given, typed, given.out);

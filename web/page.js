@@ -31,8 +31,11 @@ for (const id of ['program', 'run', 'run-input', 'stop', 'status', 'input-status
 
 // A scrollback of 100,000 lines held up the page for 50 to 100 ms at a
 // time while a long report filled it; the download of a file run holds
-// any output whole.
-const term = new Terminal({cols: 100, rows: 30, scrollback: 10000, convertEol: false});
+// any output whole. The guard keeps the programs' output from making the
+// terminal act (terminal_guard.js), for the page's life.
+const term = new Terminal({cols: 100, rows: 30, scrollback: 10000, convertEol: false,
+                           ...terminalGuard.kGuardedOptions});
+terminalGuard.guardTerminal(term);
 term.open(elements.terminal);
 
 // The page's state: the run going on, if any, and the last output.
