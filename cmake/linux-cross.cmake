@@ -2,44 +2,26 @@
 # cross compilers, the tests run through qemu-user. The linux preset sets
 # CIPHERS_CROSS_ARCH (Debian's name: armhf, powerpc, ...) from CIPHERS_ARCH;
 # the rest comes from that architecture's line of architectures.txt beside
-# this file: CIPHERS_CROSS_TRIPLE (arm-linux-gnueabihf: the compiler is
-# <triple>-g++, the C library's root /usr/<triple>), CIPHERS_QEMU_CPU (arm:
-# the emulator is qemu-<cpu>), and CIPHERS_CROSS_LOADER where the processor
-# may run the code itself.
+# this file, read by architectures.cmake: CIPHERS_CROSS_TRIPLE
+# (arm-linux-gnueabihf: the compiler is <triple>-g++, the C library's root
+# /usr/<triple>), CIPHERS_QEMU_CPU (arm: the emulator is qemu-<cpu>), and
+# CIPHERS_CROSS_LOADER where the processor may run the code itself.
 
 set(CMAKE_SYSTEM_NAME Linux)
 # The checks CMake compiles on its own see the same architecture.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CIPHERS_CROSS_ARCH)
 
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/architectures.txt table REGEX "^[^#]*[^ #]")
-list(POP_FRONT table header)
-string(REGEX MATCHALL "[^ ]+" columns "${header}")
-set(names "")
-foreach(row IN LISTS table)
-  string(REGEX MATCHALL "[^ ]+" fields "${row}")
-  list(GET fields 0 name)
-  list(APPEND names ${name})
-  if(name STREQUAL "${CIPHERS_CROSS_ARCH}")
-    set(arch_fields ${fields})
-  endif()
-endforeach()
-if(NOT DEFINED arch_fields)
-  list(JOIN names " " names)
+include(${CMAKE_CURRENT_LIST_DIR}/architectures.cmake)
+ciphers_architecture("${CIPHERS_CROSS_ARCH}")
+if(NOT CIPHERS_ARCH_FOUND)
+  list(JOIN CIPHERS_ARCH_NAMES " " names)
   message(FATAL_ERROR "CIPHERS_CROSS_ARCH is \"${CIPHERS_CROSS_ARCH}\", not an "
     "architecture of cmake/architectures.txt: run the linux preset with "
     "CIPHERS_ARCH set to one of ${names}")
 endif()
-# The columns before the last, which alone may hold spaces.
-macro(architecture_column column variable)
-  list(FIND columns ${column} at)
-  list(GET arch_fields ${at} ${variable})
-  if(${variable} STREQUAL "-")
-    set(${variable} "")
-  endif()
-endmacro()
-architecture_column(triple CIPHERS_CROSS_TRIPLE)
-architecture_column(qemu CIPHERS_QEMU_CPU)
-architecture_column(loader CIPHERS_CROSS_LOADER)
+set(CIPHERS_CROSS_TRIPLE ${CIPHERS_ARCH_TRIPLE})
+set(CIPHERS_QEMU_CPU ${CIPHERS_ARCH_QEMU})
+set(CIPHERS_CROSS_LOADER ${CIPHERS_ARCH_LOADER})
 
 string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${CIPHERS_CROSS_TRIPLE}")
 set(CMAKE_C_COMPILER ${CIPHERS_CROSS_TRIPLE}-gcc)

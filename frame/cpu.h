@@ -16,7 +16,8 @@
 //   instructions, Debian's baseline there) take them through SIMD
 //   Everywhere, a header-only library (Debian's libsimde-dev) that maps
 //   each onto the build's own vector instructions: the build must find
-//   <simde/x86/sse2.h>, which CMake points every build for these at.
+//   <simde/x86/sse2.h>, which CMake points every build at whose row of
+//   cmake/architectures.txt says simde.
 // Every other build runs the plain twin, which the compiler may put in
 // vector lanes of its own: no vector unit is in the Debian baseline of
 // armhf (VFPv3-D16, NEON optional), armel, i386 (i686, no SSE2), mips*,
@@ -57,6 +58,14 @@
 #define FRAME_HAS_SSE2 1
 #else
 #define FRAME_HAS_SSE2 0
+#endif
+
+// The build's own word for it, from the column `vectors` of
+// cmake/architectures.txt (frame/CMakeLists.txt), which the target's flags
+// must bear out: a row that claims vector forms the compiler cannot give,
+// or one that leaves out those it gives, stops the build here.
+#if defined(FRAME_EXPECTED_VECTORS) && FRAME_EXPECTED_VECTORS != FRAME_HAS_SSE2
+#error "cmake/architectures.txt's vectors and the target's flags disagree"
 #endif
 
 #endif  // FRAME_CPU_H_

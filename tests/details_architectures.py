@@ -2,7 +2,7 @@
 """Checks that the table of architectures in docs/DETAILS.md ("Other
 architectures") is the one cmake/architectures.txt gives, row for row: the
 names, triples, what runs the tests, where the codeset modules come from,
-the kind of tests and the stages of CI. With --write, it writes that table
+the kind of tests, the stages of CI and how the kernels run. With --write, it writes that table
 into docs/DETAILS.md in place of the one there.
 
 Usage: details_architectures.py SOURCE_DIR [--write]"""
@@ -10,13 +10,14 @@ Usage: details_architectures.py SOURCE_DIR [--write]"""
 import os
 import sys
 
-HEADER = "| architecture | triple | runs under | codeset modules | tests | CI |"
+HEADER = "| architecture | triple | runs under | codeset modules | tests | CI | kernels |"
 TESTS = {"release": "all but the slow", "port": "unit and examples"}
 CI = {
     "cross": "`cross`",
     "kernels": "`cross`, its kernels; `architectures`, in turn",
     "turn": "`architectures`, in turn",
 }
+VECTORS = {"simde": "vector forms, through SIMD Everywhere", "-": "plain twins"}
 
 
 def architectures(root):
@@ -32,8 +33,8 @@ def faults_in(rows):
     faults, seen = [], set()
     for arch in rows:
         name = arch.get("arch")
-        if len(arch) < 8 or name in seen:
-            faults.append("cmake/architectures.txt: %s: a row of 8 columns, its name once" % name)
+        if len(arch) < 9 or name in seen:
+            faults.append("cmake/architectures.txt: %s: a row of 9 columns, its name once" % name)
             continue
         seen.add(name)
         if arch["kind"] not in TESTS:
@@ -42,6 +43,9 @@ def faults_in(rows):
         if arch["ci"] not in CI:
             faults.append("cmake/architectures.txt: %s: ci %s, not %s"
                           % (name, arch["ci"], " or ".join(CI)))
+        if arch["vectors"] not in VECTORS:
+            faults.append("cmake/architectures.txt: %s: vectors %s, not %s"
+                          % (name, arch["vectors"], " or ".join(VECTORS)))
     return faults
 
 
@@ -55,7 +59,7 @@ def row(arch):
     codesets = ("%s's `libc6`" % arch["codesets"] if arch["codesets"] != "-"
                 else "none: the built-in only")
     cells = ["`%s`" % arch["arch"], "%s (%s)" % (arch["triple"], arch["about"]), runs, codesets,
-             TESTS[arch["kind"]], CI[arch["ci"]]]
+             TESTS[arch["kind"]], CI[arch["ci"]], VECTORS[arch["vectors"]]]
     return "| " + " | ".join(cells) + " |"
 
 
