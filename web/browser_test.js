@@ -235,11 +235,6 @@ function watchLongTasks() {
   }).observe({type: 'longtask'});
 }
 
-async function waitForEnd(page, selector) {
-  return page.waitForFunction((s) => /ended with|stopped:/.test(
-      document.querySelector(s).textContent), selector, {timeout: 300000});
-}
-
 // What the terminal's line discipline hands on: ESC and other control
 // codes within a line, typed and pasted, as a Linux terminal does; only
 // Enter, Backspace, Ctrl-D and Ctrl-C act.
@@ -395,6 +390,7 @@ function visibleStart(stdout, count) {
   return stdout.toString('utf8').split('\r\n').slice(0, count).map((line) => {
     const cut = Array.from(line);
     const shown = cut.slice(0, 240).join('').replace(
+        // eslint-disable-next-line no-control-regex -- control codes shown as ^X
         /[\x00-\x08\x0a-\x1f]/g, (c) => '^' + String.fromCharCode(c.charCodeAt(0) + 64));
     return cut.length > 240 ? shown + ' [...]' : shown;
   });

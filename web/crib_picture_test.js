@@ -119,6 +119,7 @@ test('codes that XML cannot carry are drawn as pictures, markup escaped', () => 
   const report = parseReport(lines('Mozne klice:', '0: <\u0001&\u0001<', 'Mozne realne klice:',
                                    'Delka klice = 2:', '0: <\u0001&\u0001<'));
   const svg = drawSvg(report, 'ab&de', '\u0000x<y>');
+  // eslint-disable-next-line no-control-regex -- no control code may reach the SVG
   assert.ok(!/[\u0000-\u0008\u000b\u000c\u000e-\u001f]/.test(svg));
   assert.match(svg, />&lt;<\/text>/);
   assert.match(svg, />\u2401<\/text>/);

@@ -71,7 +71,8 @@ function residentByKind(browserPid) {
       (children[ppid] = children[ppid] || []).push(Number(entry));
       const cmdline = fs.readFileSync('/proc/' + entry + '/cmdline', 'latin1');
       kinds[entry] = /--type=renderer/.test(cmdline) ? 'renderer' : 'other';
-    } catch (e) {
+    } catch {
+      // a process that ended since the folder was listed
     }
   }
   const total = {renderer: 0, browser: 0, other: 0};
@@ -80,7 +81,8 @@ function residentByKind(browserPid) {
       const status = fs.readFileSync('/proc/' + pid + '/status', 'latin1');
       const rss = Number(/VmRSS:\s+(\d+)/.exec(status)[1]);
       total[top ? 'browser' : kinds[pid]] += rss;
-    } catch (e) {
+    } catch {
+      // ended since
     }
     for (const child of children[pid] || []) visit(child, false);
   };
@@ -97,7 +99,8 @@ function browserPid() {
       const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       const cmdline = fs.readFileSync('/proc/' + entry + '/cmdline', 'latin1');
       if (ppid === process.pid && /chrom/.test(cmdline)) return Number(entry);
-    } catch (e) {
+    } catch {
+      // ended since
     }
   }
   throw new Error('no browser process found');
