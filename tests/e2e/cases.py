@@ -69,6 +69,11 @@ class Console:
     trickled-nonblocking-input  a non-blocking input pipe fed a byte at a time
     nonblocking-slow-reader     a non-blocking output pipe read `size` bytes at a time
     memory-limit                the address space limited to `size` bytes
+    terminal                    a pseudo-terminal, its echo off, on which the
+                                case's `typed` answers are typed, each once
+                                its line is on the screen
+    terminal-nonblocking-input  output on a pseudo-terminal, input from a
+                                non-blocking pipe that gets each answer then
     """
 
     kind: str = "pipe"
@@ -77,7 +82,8 @@ class Console:
     KINDS = ("pipe", "output-file", "closed-input", "directory-input",
              "closed-output", "read-only-output", "full-disk", "reader-leaves-early",
              "file-size-limit", "trickled-nonblocking-input",
-             "nonblocking-slow-reader", "memory-limit")
+             "nonblocking-slow-reader", "memory-limit", "terminal",
+             "terminal-nonblocking-input")
 
     def __post_init__(self):
         if self.kind not in self.KINDS:
@@ -714,6 +720,69 @@ typed("shiftenc/model/empty-key", (SHIFTENC_PROMPTS[0], [""]),
       (SHIFTENC_PROMPTS[1], ["attackatdawn"]))
 # The end of input at the first prompt.
 typed("shiftenc/model/no-input", (SHIFTENC_PROMPTS[0], []), ends_input=True)
+
+# -- On a terminal --------------------------------------------------------------
+
+# The README's dialogues typed at a terminal (a pseudo-terminal, its echo
+# off): each answer once the line it follows is on the screen, and only
+# while the program still waits for it; and again with input from a
+# non-blocking pipe that gets each answer only then, so that every read
+# first finds nothing there.
+for program in ("shiftenc", "cribscan", "wheeldec"):
+    example = next(c for c in CASES if c.id == program + "/worked-example")
+    for kind in ("terminal", "terminal-nonblocking-input"):
+        add(program + "/" + kind + "/worked-example", program, example.input, example.out,
+            console=Console(kind), typed=example.typed)
+
+# -- Seeded random dialogues against the plain model ----------------------------
+
+DIFFERENTIAL_PIECES = [
+    b"a", b"z", b"A", b"Z", b"m", b"Q", b"e", b"lemon", b"ATTACK", b" ", b"  ", b"0", b"9",
+    b".", b",", b"{", b"`", b"@", b"[", b"~", b"\t", b"\x00", b"\x7f", b"\r", b"\n",
+    b"\r\n", b"\r\r\n", b"\x1a", b"\xc3\xa9", b"\xc5\xa1", b"\xe2\x82\xac",
+    b"\xef\xbf\xbf", b"\xf0\x9f\x98\x80", b"\x80", b"\xc3", b"\xed\xa0\x80",
+    b"\xe0\x80\xaf", b"\xf4\x90\x80\x80", b"\xff", b"\xc0\xaf"]
+# No line breaks, so that the lines stay long; characters of every length.
+DIFFERENTIAL_LONG_PIECES = DIFFERENTIAL_PIECES[:22] + DIFFERENTIAL_PIECES[28:33]
+DIFFERENTIAL_KEY_PIECES = [b"a", b"b", b"Z", b"q", b"M", b"-", b"7", b"\xc5\xa1", b" "]
+# Per program; a build whose every run is slow (emulated, sanitized) takes
+# the first 200 (ids differential/*/0[01]??) and the long ones.
+DIFFERENTIAL_COUNT = 2000
+DIFFERENTIAL_LONG_COUNT = 4
+
+
+def differential_input(rng):
+    lines = []
+    for _ in range(rng.randint(0, 6)):
+        size = rng.choice([0, 0, 1, 2, 3, 5, 8, 12, 20, 40])
+        lines.append(b"".join(rng.choice(DIFFERENTIAL_PIECES) for _ in range(size)))
+    data = b"\n".join(lines)
+    if rng.random() < 0.7:
+        data += rng.choice([b"\n", b"\r\n", b"\n\n", b"\n\n\n"])
+    return data
+
+
+def differential_long_input(rng):
+    """A key of several codes and lines longer than a part of the held text
+    (32 KiB), so that the key runs on across parts and lines."""
+    key = b"".join(rng.choice(DIFFERENTIAL_KEY_PIECES) for _ in range(rng.randint(2, 9)))
+    lines = []
+    for _ in range(rng.randint(1, 3)):
+        size = rng.choice([5, 20000, 40000, 70000])
+        lines.append(b"".join(rng.choice(DIFFERENTIAL_LONG_PIECES) for _ in range(size)))
+    return key + b"\n" + b"\n".join(lines) + b"\n\n"
+
+
+for program in ("shiftenc", "cribscan", "wheeldec"):
+    rng = random.Random("%s-1" % program)
+    for number in range(DIFFERENTIAL_COUNT):
+        data = differential_input(rng)
+        add("differential/%s/%04d" % (program, number), program, data, model(program, data),
+            tags={"differential"})
+    for number in range(DIFFERENTIAL_LONG_COUNT):
+        data = differential_long_input(rng)
+        add("differential/%s/long-%d" % (program, number), program, data,
+            model(program, data), tags={"differential"})
 
 BY_ID = {case.id: case for case in CASES}
 assert len(BY_ID) == len(CASES), "two cases with one id"

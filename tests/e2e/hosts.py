@@ -142,6 +142,9 @@ KNOWN_DIFFERENCES = [
                where=console("memory-limit")),
     Difference("windows", "the file-size limit's SIGXFSZ ends wine itself",
                where=console("file-size-limit")),
+    Difference("windows", "a Windows console is no pseudo-terminal, and wine's "
+               "bridge to one is not what the programs meet on Windows",
+               where=console("terminal", "terminal-nonblocking-input")),
     Difference("windows", "under wine, locale C.UTF-8 gives the ANSI code page 1252: the "
                "bytes are read and written in 1252", where=non_ascii_in_utf8,
                expect=through_1252),
@@ -164,7 +167,8 @@ POSIX_CONSOLES = frozenset(("pipe", "output-file", "closed-input", "directory-in
                             "closed-output", "read-only-output", "full-disk",
                             "reader-leaves-early",
                             "file-size-limit", "trickled-nonblocking-input",
-                            "nonblocking-slow-reader", "memory-limit"))
+                            "nonblocking-slow-reader", "memory-limit", "terminal",
+                            "terminal-nonblocking-input"))
 
 
 class NotApplicable(Exception):

@@ -7,6 +7,7 @@ import resource
 import selectors
 import subprocess
 import tempfile
+import termios
 import time
 from typing import NamedTuple
 
@@ -24,8 +25,33 @@ class Timeout(Exception):
     pass
 
 
+class NotWaiting(AssertionError):
+    """A program on a terminal that had gone on, or ended, before its
+    answer came."""
+
+
+# How long a program on a terminal is given to show a prompt, and how long
+# it must then go on waiting for the answer.
+PROMPT_SECONDS = 60
+STILL_WAITING_SECONDS = 0.1
+
+
 def set_nonblocking(fd):
     fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+
+
+def ends_with_line(screen, line):
+    """Whether the screen's last line, but for empty ones, is `line`, and
+    its line break has come."""
+    body = bytes(screen).rstrip(b"\r\n")
+    return (screen.endswith(b"\r\n")
+            and (body == line or body.endswith(b"\n" + line)))
+
+
+def select_readable(fd, seconds):
+    with selectors.DefaultSelector() as selector:
+        selector.register(fd, selectors.EVENT_READ)
+        return bool(selector.select(timeout=seconds))
 
 
 def peak_resident(pid):
@@ -54,6 +80,8 @@ class Runner:
         self.timeout = timeout
 
     def run(self, case):
+        if case.console.kind.startswith("terminal"):
+            return self._run_on_terminal(case)
         console = case.console
         kind = console.kind
         chunks = case.input_chunks()
@@ -135,6 +163,78 @@ class Runner:
             if output_file is not None:
                 os.unlink(output_file)
         return Result(out, err, status if status >= 0 else 128 - status, peak)
+
+    def _run_on_terminal(self, case):
+        """The case's `typed` answers typed on a pseudo-terminal, its echo
+        off and its CR LF kept as written, each once the line it follows
+        ends the screen and only while the program still waits for it."""
+        master, slave = os.openpty()
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.ONLCR  # oflag
+        attrs[3] &= ~termios.ECHO  # lflag
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        if case.console.kind == "terminal":
+            stdin, answers = slave, master
+        else:
+            # Empty until an answer comes: every read meets EAGAIN first.
+            stdin, answers = os.pipe()
+            os.set_blocking(stdin, False)
+        try:
+            child = subprocess.Popen(
+                self.host.command(case.program) + list(case.arguments), stdin=stdin,
+                stdout=slave, stderr=subprocess.PIPE, env=self.host.environment(case.locale))
+        finally:
+            os.close(slave)
+            if stdin != slave:
+                os.close(stdin)
+        seen = bytearray()
+        try:
+            for after, lines in case.typed.answers:
+                self._read_until(master, child, seen, after.encode())
+                time.sleep(STILL_WAITING_SECONDS)
+                if child.poll() is not None:
+                    raise NotWaiting("%s ended before its answer to %r came; it wrote %r"
+                                     % (case.id, after, bytes(seen)))
+                os.write(answers, b"".join(line.encode() + b"\n" for line in lines))
+            if case.typed.ends_input and answers == master:
+                os.write(master, b"\x04")  # Ctrl-D, at the start of a line
+            elif case.typed.ends_input:
+                os.close(answers)
+                answers = None
+            self._read_until(master, child, seen, None)
+            status = child.wait(timeout=PROMPT_SECONDS)
+            err = child.stderr.read()
+        finally:
+            if child.poll() is None:
+                child.kill()
+                child.wait()
+            child.stderr.close()
+            os.close(master)
+            if answers not in (None, master):
+                os.close(answers)
+        return Result(bytes(seen), err, status if status >= 0 else 128 - status, 0)
+
+    @staticmethod
+    def _read_until(master, child, seen, end):
+        """Reads the screen onto `seen` until its last line but empty ones
+        is `end`, whole, or with None until the terminal closes."""
+        deadline = time.monotonic() + PROMPT_SECONDS
+        while end is None or not ends_with_line(seen, end):
+            left = deadline - time.monotonic()
+            ready = select_readable(master, left) if left > 0 else False
+            if not ready:
+                raise Timeout("%s: no %r on the screen within %d s; it shows %r"
+                              % (" ".join(child.args), end, PROMPT_SECONDS, bytes(seen)))
+            try:
+                chunk = os.read(master, CHUNK)
+            except OSError:  # EIO: every writer of the terminal has gone
+                chunk = b""
+            if not chunk:
+                if end is None:
+                    return
+                raise NotWaiting("%s: the screen ended before %r; it shows %r"
+                                 % (" ".join(child.args), end, bytes(seen)))
+            seen.extend(chunk)
 
     def _talk(self, child, console, chunks, in_w, out_r, watch_memory):
         kind = console.kind
