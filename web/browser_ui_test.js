@@ -297,6 +297,28 @@ module.exports = async function uiCases(t) {
     check('phone: nothing overflows the width', await phone.evaluate(
         () => document.documentElement.scrollWidth <= window.innerWidth), true);
     check('phone: the terminal fills its box', await fitsItsBox(phone), true);
+    // Every text size, the largest too: nothing wider than the screen, and
+    // a tap on Run in the text box's section lands on it.
+    for (const size of ['12', '15', '20', '28']) {
+      await phone.selectOption('#text-size', size);
+      await phone.waitForFunction(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+      check('phone, text size ' + size + ': no wider than the screen', await phone.evaluate(
+          () => [document.documentElement.scrollWidth, window.innerWidth]), [390, 390]);
+      check('phone, text size ' + size + ': a tap on Run on this input lands on it',
+            await phone.evaluate(() => {
+              const button = document.getElementById('run-input');
+              button.scrollIntoView({block: 'center'});
+              const box = button.getBoundingClientRect();
+              return document.elementFromPoint(box.left + box.width / 2,
+                                               box.top + box.height / 2) === button;
+            }), true);
+      if (size === '28') {
+        await phone.evaluate(() => window.scrollTo(0, 0));
+        await phone.screenshot({path: path.join(out, 'phone-390x844-largest-text.png')});
+      }
+    }
+    await phone.selectOption('#text-size', '15');
     await axeOn(phone, 'phone-390x844');
     console.log('  phone-390x844 at ' + (Date.now() - start) / 1000 + ' s');
     await phone.screenshot({path: path.join(out, 'phone-390x844.png'), fullPage: true});
@@ -304,6 +326,32 @@ module.exports = async function uiCases(t) {
   } finally {
     await phoneContext.close();
   }
+
+  // Stop by keyboard leaves the focus on Run; a key in the idle terminal
+  // says how to start; the text box suggests the chosen program's input.
+  await page.selectOption('#program', 'shiftenc');
+  await page.click('#run');
+  await page.waitForFunction(() => window.ciphersPage.isRunning());
+  await page.focus('#stop');
+  await page.keyboard.press('Enter');
+  await ended('#status');
+  await page.waitForFunction(() => !document.querySelector('#run').disabled);
+  check('after Stop by keyboard, the focus is on Run',
+        await page.evaluate(() => document.activeElement.id), 'run');
+  await page.click('#terminal');
+  await page.keyboard.type('x');
+  check('a key in the idle terminal says how to start', await page.textContent('#status'),
+        'No program is running: choose one and press Run in the terminal, or Type its ' +
+        'example.');
+  const placeholders = [];
+  for (const name of ['shiftenc', 'cribscan', 'wheeldec']) {
+    await page.selectOption('#program', name);
+    placeholders.push(await page.getAttribute('#input', 'placeholder'));
+  }
+  check('the text box suggests the chosen program\'s example', placeholders,
+        ['lemon\nattackatdawn', 'apple\nwrkizeo', 'lemon\nLXFOPV EFRNHR\n\n']);
+  await page.setViewportSize({width: 1920, height: 1080});
+  await shot('desktop-1920x1080');
 
   // A report of nearly a million lines through the text box: the picture
   // draws its first entries and says how many there are. (Last, since the

@@ -13,6 +13,7 @@
   const rules = document.getElementById('learner-rules');
   const example = document.getElementById('learner-example');
   const exampleButton = document.getElementById('example');
+  const textBox = document.getElementById('input');
   const crib = document.getElementById('crib');
   const cribPictureBox = document.getElementById('crib-picture');
   const cribSave = document.getElementById('crib-save');
@@ -56,6 +57,8 @@
         .join('\n');
     exampleButton.textContent = 'Type its example: ' +
         texts.example.filter((line) => line !== '').join(', ');
+    // The text box suggests the chosen program's own input, not another's.
+    textBox.placeholder = texts.example.join('\n');
     crib.hidden = name !== 'cribscan' || !cribPictureBox.firstChild;
   }
   programChoice.addEventListener('change', showProgram);

@@ -331,7 +331,25 @@ elements['run-input'].addEventListener('click', () => {
     runOnInput(elements.program.value, {kind: 'blob', blob, size: blob.size});
   }
 });
-elements.stop.addEventListener('click', () => stopRun('the Stop button ended the run'));
+elements.stop.addEventListener('click', () => {
+  // Stop goes out of use with the run: the focus waits on Run, for the
+  // next, rather than falling to the page.
+  const focusRun = (running) => {
+    if (running) return;
+    hooks.running.splice(hooks.running.indexOf(focusRun), 1);
+    elements.run.focus();
+  };
+  hooks.running.push(focusRun);
+  stopRun('the Stop button ended the run');
+});
+// A key pressed in the terminal while no program runs goes nowhere: say
+// how to start one.
+term.onData(() => {
+  if (!state.run) {
+    elements.status.textContent = 'No program is running: choose one and press ' +
+        'Run in the terminal, or Type its example.';
+  }
+});
 elements.copy.addEventListener('click', () => {
   copyOutput().catch((error) => {
     elements['input-status'].textContent = 'Could not copy: ' + error.message;
