@@ -23,18 +23,23 @@ import reference_model  # noqa: E402
 
 @dataclasses.dataclass(frozen=True)
 class Stream:
-    """Input too large to hold: `count` copies of `chunk`, then `end`, fed
-    only as fast as the program reads it; a program that stops reading
-    stops the feed."""
+    """Bytes too many to hold: `head`, `count` copies of `chunk`, then `end`.
+    As input, fed only as fast as the program reads it (a program that stops
+    reading stops the feed); as output, compared as it comes, never held."""
 
     chunk: bytes
     count: int
     end: bytes = b""
+    head: bytes = b""
 
     def chunks(self):
+        yield self.head
         for _ in range(self.count):
             yield self.chunk
         yield self.end
+
+    def size(self):
+        return len(self.head) + self.count * len(self.chunk) + len(self.end)
 
 
 Bytes = Union[bytes, Callable[[], bytes]]
@@ -127,6 +132,8 @@ class Case:
         return iter((self.input_bytes(),))
 
     def out_bytes(self):
+        if isinstance(self.out, Stream):
+            raise TypeError(self.id + ": its output is a stream, compared as it comes")
         return self.out() if callable(self.out) else self.out
 
     @property
@@ -720,6 +727,23 @@ typed("shiftenc/model/empty-key", (SHIFTENC_PROMPTS[0], [""]),
       (SHIFTENC_PROMPTS[1], ["attackatdawn"]))
 # The end of input at the first prompt.
 typed("shiftenc/model/no-input", (SHIFTENC_PROMPTS[0], []), ends_input=True)
+
+# -- A line past a signed 32-bit count of codes ----------------------------------
+
+# 2^31 + 2 codes, a multiple of the key's length, under a key of two letters,
+# so that the key position itself runs that far: streamed in and compared as
+# it streams out, never held whole. A 64-bit host gives the whole line back,
+# every code shifted; on a 32-bit one the codes alone need more than the
+# address space, and hosts.py expects the out-of-memory line.
+PAST_32_BITS = 2**31 + 2
+PAST_32_BITS_PIECES = {"shiftenc": (b"ab", b"bd"), "wheeldec": (b"bd", b"ab")}
+for program, (piece_in, piece_out) in PAST_32_BITS_PIECES.items():
+    count, rest = divmod(PAST_32_BITS, (1 << 20))
+    end_in, end_out = (b"\n", b"\r\n") if program == "shiftenc" else (b"\n\n", b"\r\n\r\n")
+    add(program + "/line-past-32-bits", program,
+        Stream(piece_in * (1 << 19), count, piece_in[:rest] + end_in, head=b"bc\n"),
+        Stream(piece_out * (1 << 19), count, piece_out[:rest] + end_out, head=HEADS[program]),
+        tags={"slow", "past-32-bits"})
 
 # -- On a terminal --------------------------------------------------------------
 

@@ -107,6 +107,11 @@ KNOWN_DIFFERENCES = [
                where=lambda case: case.console.kind == "memory-limit"),
     Difference("64-bit", "a 64-bit host holds the report",
                where=lambda case: "32-bit" in case.tags),
+    Difference("32-bit", "a line of 2^31 + 2 codes needs more than a 32-bit address "
+               "space: the out-of-memory line after the prompts",
+               where=tagged("past-32-bits"),
+               expect=lambda case: {"out": cases.BOTH_PROMPTS[case.program] +
+                                    cases.OUT_OF_MEMORY}),
     Difference("coverage", "the counts of an instrumented program exceed the limit",
                where=lambda case: case.console.kind == "file-size-limit"),
     Difference("sanitized", "the sanitizers keep freed blocks aside, so the peak "

@@ -40,6 +40,63 @@ def set_nonblocking(fd):
     fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
 
 
+class StreamedOutput:
+    """Output compared with an expected stream as it comes, never held:
+    `extend` takes each piece; `done()` ends it. Equal to the stream's bytes
+    (==) when every byte and the length agree; says where they first
+    differ otherwise."""
+
+    def __init__(self, want):
+        self._want = want.chunks()
+        self._piece = memoryview(b"")
+        self._size = want.size()
+        self.length = 0
+        self.first_difference = None
+        self.around = b""
+
+    def __len__(self):
+        return self.length
+
+    def extend(self, got):
+        view = memoryview(got)
+        while view and self.first_difference is None:
+            if not self._piece:
+                piece = next(self._want, None)
+                if piece is None:
+                    self._differ(0, view)
+                    break
+                self._piece = memoryview(piece)
+                continue
+            size = min(len(view), len(self._piece))
+            if view[:size] != self._piece[:size]:
+                at = next(i for i in range(size) if view[i] != self._piece[i])
+                self._differ(at, view)
+                break
+            self.length += size
+            view = view[size:]
+            self._piece = self._piece[size:]
+        if self.first_difference is not None:
+            self.length += len(view)
+
+    def _differ(self, at, view):
+        self.first_difference = self.length + at
+        self.around = bytes(view[at:at + 40])
+
+    def done(self):
+        if self.first_difference is None and self.length != self._size:
+            self.first_difference = self.length
+        return self
+
+    def __eq__(self, other):
+        return self.first_difference is None and isinstance(other, StreamedOutput)
+
+    def __str__(self):
+        if self.first_difference is None:
+            return "%d bytes, as expected" % self.length
+        return "%d bytes, want %d; first difference at offset %d: %r" % (
+            self.length, self._size, self.first_difference, self.around)
+
+
 def ends_with_line(screen, line):
     """Whether the screen's last line, but for empty ones, is `line`, and
     its line break has come."""
@@ -151,7 +208,7 @@ class Runner:
                     os.close(fd)
             try:
                 out, err, peak = self._talk(child, console, chunks, in_w, out_r,
-                                            watch_memory)
+                                            watch_memory, case.out)
             finally:
                 if child.poll() is None:
                     child.kill()
@@ -236,12 +293,14 @@ class Runner:
                                  % (" ".join(child.args), end, bytes(seen)))
             seen.extend(chunk)
 
-    def _talk(self, child, console, chunks, in_w, out_r, watch_memory):
+    def _talk(self, child, console, chunks, in_w, out_r, watch_memory, want_out):
         kind = console.kind
         trickle = kind == "trickled-nonblocking-input"
         slow = console.size if kind == "nonblocking-slow-reader" else 0
         leave_after = console.size if kind == "reader-leaves-early" else -1
-        out, err = bytearray(), bytearray()
+        # Output too long to hold is compared as it comes.
+        out = StreamedOutput(want_out) if hasattr(want_out, "chunks") else bytearray()
+        err = bytearray()
         peak = 0
         # The input a piece at a time (a stream's pieces are made as they go).
         pieces = (memoryview(piece) for piece in chunks if piece)
@@ -315,4 +374,4 @@ class Runner:
             for key in list(selector.get_map().values()):
                 close(key.fd)
             selector.close()
-        return bytes(out), bytes(err), peak
+        return out.done() if isinstance(out, StreamedOutput) else bytes(out), bytes(err), peak

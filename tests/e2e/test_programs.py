@@ -42,10 +42,12 @@ def test_case(case, host, run):
         if hosts.locales_required():
             pytest.fail(str(why))
         pytest.skip(str(why))
-    want_out = case.out_bytes()
     problems = []
-    if got.out != want_out:
-        problems.append("standard output: " + first_difference(got.out, want_out))
+    if isinstance(case.out, cases.Stream):  # compared as it came
+        if got.out.first_difference is not None:
+            problems.append("standard output: " + str(got.out))
+    elif got.out != case.out_bytes():
+        problems.append("standard output: " + first_difference(got.out, case.out_bytes()))
     if got.err != case.err:
         problems.append("standard error:\n  got  %r\n  want %r" % (got.err, case.err))
     if got.status != case.status:
