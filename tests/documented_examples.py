@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs every example that the README, docs/DETAILS.md and the manual pages
-show against the built programs, and compares the bytes they write with
-the text shown.
+"""Every example that the README, docs/DETAILS.md and the manual pages show,
+as cases of the end-to-end table (tests/e2e/cases.py, ids documented/*),
+whose one runner runs each command as a reader types it and compares the
+bytes the programs write with the text shown.
 
 An example is one of:
 - a transcript: a block whose first line is a command after "$ ", the rest
@@ -16,15 +17,12 @@ C.UTF-8 locale. Every line a program writes ends in CR LF, so a shown line
 is compared with CR LF after it, unless the command deletes the CRs
 (tr -d '\\r').
 
-Usage: documented_examples.py [--list] SOURCE_DIR NAME=PATH ...
-Exits 0 when every example gives the bytes shown."""
+Usage: documented_examples.py SOURCE_DIR    prints the cases it reads"""
 
 import argparse
 import os
 import re
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from reference_model import (  # noqa: E402
@@ -142,51 +140,14 @@ def all_cases(source_dir):
     return cases
 
 
-def run(case, environment, scratch):
-    done = subprocess.run(["sh", "-c", case.command], input=case.typed, cwd=scratch,
-                          env=environment, capture_output=True, timeout=60)
-    got, want = done.stdout, case.expected()
-    if case.goes_on:
-        got = got[:len(want)]
-    problems = []
-    if got != want:
-        problems.append("standard output\n  want %r\n  got  %r" % (want, got))
-    if done.stderr:
-        problems.append("standard error %r" % done.stderr)
-    if done.returncode != 0:
-        problems.append("exit status %d" % done.returncode)
-    return problems
-
-
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--list", action="store_true", help="print the cases only")
     parser.add_argument("source_dir")
-    parser.add_argument("programs", nargs="*", metavar="NAME=PATH")
     args = parser.parse_args()
-    cases = all_cases(args.source_dir)
-    if args.list:
-        for case in cases:
-            print("%s: %s <<< %r -> %r" % (case.where, case.command, case.typed,
-                                           case.expected()))
-        return 0
-    paths = dict(item.split("=", 1) for item in args.programs)
-    if sorted(paths) != sorted(PROGRAMS):
-        parser.error("give shiftenc=, cribscan= and wheeldec=")
-    environment = dict(os.environ, LC_ALL="C.UTF-8")
-    folders = [os.path.dirname(os.path.abspath(paths[p])) for p in PROGRAMS]
-    environment["PATH"] = os.pathsep.join(folders + [os.environ.get("PATH", "")])
-    failed = 0
-    with tempfile.TemporaryDirectory() as scratch:
-        for case in cases:
-            problems = run(case, environment, scratch)
-            print("%s %s: %s" % ("FAIL" if problems else "ok  ", case.where,
-                                 case.command.splitlines()[0]))
-            for problem in problems:
-                print("  " + problem)
-            failed += bool(problems)
-    print("%d of %d documented examples failed" % (failed, len(cases)))
-    return 1 if failed else 0
+    for case in all_cases(args.source_dir):
+        print("%s: %s <<< %r -> %r" % (case.where, case.command, case.typed,
+                                       case.expected()))
+    return 0
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ import sys
 from typing import Callable, Optional, Tuple, Union
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import documented_examples  # noqa: E402
 import reference_model  # noqa: E402
 
 
@@ -119,6 +120,11 @@ class Case:
     # How the page's browser test types the input at its terminal; None
     # where it does not.
     typed: Optional[Typing] = None
+    # A shell command that runs the program by name, in a scratch folder,
+    # in place of the program alone (a documented example); and whether
+    # `out` is only the start of what it writes.
+    shell: Optional[str] = None
+    out_is_start: bool = False
 
     def input_bytes(self):
         if isinstance(self.input, Stream):
@@ -727,6 +733,19 @@ typed("shiftenc/model/empty-key", (SHIFTENC_PROMPTS[0], [""]),
       (SHIFTENC_PROMPTS[1], ["attackatdawn"]))
 # The end of input at the first prompt.
 typed("shiftenc/model/no-input", (SHIFTENC_PROMPTS[0], []), ends_input=True)
+
+# -- The documented examples ------------------------------------------------------
+
+# Every example of the README, DETAILS and the manual pages, run as a reader
+# types it: the programs by name, through sh.
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+for example in documented_examples.all_cases(SOURCE_DIR):
+    named = [p for p in ("shiftenc", "cribscan", "wheeldec") if p in example.command]
+    path, line = example.where.rsplit(":", 1)
+    add("documented/%s:%s" % (os.path.relpath(path, SOURCE_DIR), line),
+        named[0] if named else "shiftenc", example.typed,
+        example.expected(), shell=example.command, out_is_start=example.goes_on,
+        tags={"documented"})
 
 # -- A line past a signed 32-bit count of codes ----------------------------------
 

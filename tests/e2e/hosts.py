@@ -100,6 +100,9 @@ def empty_input_dialogue(case):
 
 
 KNOWN_DIFFERENCES = [
+    Difference("!by-name", "a documented example types the programs by name, as a "
+               "reader does, which only runs them where they run as they are",
+               where=tagged("documented")),
     Difference("sanitized", "a sanitized program cannot start under a lowered limit",
                where=lambda case: case.console.kind == "memory-limit"),
     Difference("qemu", "qemu keeps the program's memory in space it reserved at "
@@ -204,6 +207,9 @@ class Host:
     # Whether a run that wrote nothing anywhere and ended with status 1,
     # where output was due, is run once more (see WindowsHost).
     reruns_silent_failure = False
+    # Whether a shell finds the programs by name, as a reader types them:
+    # only where they run as they are, behind no emulator.
+    runs_by_name = True
 
     def __init__(self, programs, options):
         self.programs = programs
@@ -219,7 +225,14 @@ class Host:
             traits.add("big-endian")
         if not self.has_charset_modules() and not locales_required():
             traits.add("no-charset-modules")
+        if self.runs_by_name:
+            traits.add("by-name")
         return traits
+
+    def program_folders(self):
+        """The folders a shell finds the programs in by name."""
+        return sorted({os.path.dirname(os.path.abspath(path))
+                       for path in self.programs.values()})
 
     def has_charset_modules(self):
         return bool(glob.glob("/usr/lib*/gconv/gconv-modules*")
@@ -276,6 +289,7 @@ class EmulatedLinuxHost(Host):
     command (qemu-<cpu> -L root, or the target's loader)."""
 
     name = "linux"
+    runs_by_name = False
 
     def __init__(self, programs, options):
         self.emulator = (options.emulator or os.environ.get("CIPHERS_EMULATOR", "")).split()
@@ -319,6 +333,7 @@ class WindowsHost(Host):
     made here as for the native host (cs_CZ.UTF-8 gives 1250)."""
 
     name = "windows"
+    runs_by_name = False
     consoles = POSIX_CONSOLES
     # A run that wrote nothing anywhere and ended with status 1 where output
     # was due has been seen, rarely and only under load: wine failing to
@@ -350,6 +365,7 @@ class WebHost(Host):
     locale files: the web host's code page is UTF-8 whatever LC_ALL says."""
 
     name = "web"
+    runs_by_name = False
     consoles = POSIX_CONSOLES
 
     def __init__(self, programs, options):

@@ -5,6 +5,7 @@ import fcntl
 import os
 import resource
 import selectors
+import shutil
 import subprocess
 import tempfile
 import termios
@@ -144,6 +145,14 @@ class Runner:
         chunks = case.input_chunks()
         command = self.host.command(case.program) + list(case.arguments)
         env = self.host.environment(case.locale)
+        scratch = None
+        if case.shell is not None:
+            # As a reader types it: the programs by name, in a folder of
+            # its own for what the command writes.
+            command = ["sh", "-c", case.shell]
+            env = dict(env, PATH=os.pathsep.join(
+                self.host.program_folders() + [os.environ.get("PATH", "/usr/bin:/bin")]))
+            scratch = tempfile.mkdtemp(prefix="ciphers_e2e_")
         watch_memory = case.memory_near is not None or "memory" in case.tags
 
         closing = []    # descriptors of the child's, closed here once it runs
@@ -197,7 +206,7 @@ class Runner:
             try:
                 child = subprocess.Popen(
                     command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=env,
-                    preexec_fn=in_child if close_in_child or limits else None)
+                    cwd=scratch, preexec_fn=in_child if close_in_child or limits else None)
             except OSError:
                 for fd in (in_w, out_r):
                     if fd is not None:
@@ -219,6 +228,8 @@ class Runner:
         finally:
             if output_file is not None:
                 os.unlink(output_file)
+            if scratch is not None:
+                shutil.rmtree(scratch, ignore_errors=True)
         return Result(out, err, status if status >= 0 else 128 - status, peak)
 
     def _run_on_terminal(self, case):

@@ -46,8 +46,11 @@ def test_case(case, host, run):
     if isinstance(case.out, cases.Stream):  # compared as it came
         if got.out.first_difference is not None:
             problems.append("standard output: " + str(got.out))
-    elif got.out != case.out_bytes():
-        problems.append("standard output: " + first_difference(got.out, case.out_bytes()))
+    else:
+        want_out = case.out_bytes()
+        got_out = got.out[:len(want_out)] if case.out_is_start else got.out
+        if got_out != want_out:
+            problems.append("standard output: " + first_difference(got_out, want_out))
     if got.err != case.err:
         problems.append("standard error:\n  got  %r\n  want %r" % (got.err, case.err))
     if got.status != case.status:
