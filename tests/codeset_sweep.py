@@ -3,7 +3,8 @@
 locale that localedef makes in a private folder: the README's examples give
 their bytes, every byte below 128 comes back as itself, and so does a text
 of the codeset's own characters, through wheeldec under the key "a", which
-shifts nothing.
+shifts nothing. The cases are made here, from the machine's character
+maps, and run by the end-to-end table's one runner on its native host.
 
 Usage: codeset_sweep.py [--only CHARMAP,...] NAME=PATH ..."""
 
@@ -16,11 +17,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-
-EMULATOR = os.environ.get("CIPHERS_EMULATOR", "").split()
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_model  # noqa: E402
+from e2e import cases as table, hosts, runner  # noqa: E402
 
 CHARMAPS = "/usr/share/i18n/charmaps"
 EXAMPLES = {
@@ -126,10 +127,17 @@ def converts(charmap):
                           input=b"", capture_output=True).returncode == 0
 
 
-def run(path, data, env):
-    done = subprocess.run(EMULATOR + [path], input=data, env=env,
-                          capture_output=True, timeout=120)
-    return done.stdout, done.stderr, done.returncode
+def run(host, program, charmap, what, data, want):
+    """One case through the table's runner: what the program wrote, or
+    None where the host declares that it does not apply."""
+    case = table.Case("sweep/%s/%s" % (charmap, what), program, data, want,
+                      locale="en_US." + charmap)
+    try:
+        host.expect(case)
+    except hosts.NotApplicable:
+        return None
+    done = runner.Runner(host, timeout=120).run(case)
+    return done.out, done.err, done.status
 
 
 def identity(text_lines):
@@ -140,13 +148,11 @@ def identity(text_lines):
     return data, want
 
 
-def check(charmap, locale, folder, programs):
-    env = dict(os.environ, LOCPATH=folder, LC_ALL=locale)
-    env.pop("LANGUAGE", None)
+def check(charmap, host):
     faults = []
 
     def expect(what, got, want):
-        if got != want:
+        if got is not None and got != want:
             at = next((i for i, (a, b) in enumerate(zip(got[0], want[0]))
                        if a != b), min(len(got[0]), len(want[0])))
             faults.append(f"{charmap}: {what}: got {got[0][at:at + 24]!r} "
@@ -154,13 +160,14 @@ def check(charmap, locale, folder, programs):
                           f"at byte {at}")
 
     for program, data in EXAMPLES.items():
-        want = (reference_model.PROGRAMS[program](data), b"", 0)
-        expect(program + "'s example", run(programs[program], data, env), want)
+        want = reference_model.PROGRAMS[program](data)
+        expect(program + "'s example",
+               run(host, program, charmap, program + "-example", data, want), (want, b"", 0))
 
     ascii_bytes = bytes(b for b in range(1, 128)
                         if b not in LINE_BYTES and b != 0x20)
     data, want = identity([ascii_bytes])
-    expect("bytes below 128", run(programs["wheeldec"], data, env),
+    expect("bytes below 128", run(host, "wheeldec", charmap, "bytes-below-128", data, want),
            (want, b"", 0))
 
     characters = own_characters(charmap) if converts(charmap) else []
@@ -168,8 +175,8 @@ def check(charmap, locale, folder, programs):
              for i in range(0, len(characters), CHARACTERS_PER_LINE)]
     if lines:
         data, want = identity(lines)
-        expect("its own characters", run(programs["wheeldec"], data, env),
-               (want, b"", 0))
+        expect("its own characters",
+               run(host, "wheeldec", charmap, "own-characters", data, want), (want, b"", 0))
     return faults
 
 
@@ -179,22 +186,23 @@ def main():
                         help="comma-separated charmaps instead of all")
     parser.add_argument("programs", nargs="+", metavar="NAME=PATH")
     args = parser.parse_args()
-    programs = dict(arg.split("=", 1) for arg in args.programs)
     charmaps = args.only.split(",") if args.only else charmap_names()
     if shutil.which("localedef") is None:
         print("localedef is missing", file=sys.stderr)
         return 1
 
     folder = tempfile.mkdtemp(prefix="ciphers_sweep_")
+    # The table's native host, whose locales are the ones made here.
+    host = hosts.make_host(types.SimpleNamespace(
+        host="native", program=args.programs, emulator=None, bin_dir=None, locales=folder,
+        pointer_bits=0, big_endian=None, built_with=[]))
     try:
         jobs = os.cpu_count() or 2
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
             locales = dict(zip(charmaps, pool.map(
                 lambda charmap: make_locale(folder, charmap), charmaps)))
             made = [c for c in charmaps if locales[c]]
-            results = pool.map(
-                lambda charmap: check(charmap, locales[charmap], folder,
-                                      programs), made)
+            results = pool.map(lambda charmap: check(charmap, host), made)
             faults = [fault for result in results for fault in result]
     finally:
         shutil.rmtree(folder, ignore_errors=True)

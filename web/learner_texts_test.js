@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The page's texts for a learner against README.md, so that the two never
 // drift apart: the table of the prompts in English, the rules of each
-// program, and the example that the page types for it.
+// program, and the example that the page types for it, which is also the
+// dialogue the end-to-end table types for it.
 //
 // Usage: learner_texts_test.js [README.md]
 
@@ -73,5 +74,19 @@ test('each example is the README example of its program', () => {
     const lines = given[1].split('\\n');
     assert.strictEqual(lines.pop(), '', 'the example ends in a line break');
     assert.deepStrictEqual(learnerTexts.programs[name].example, lines, name);
+  }
+});
+
+test('each example is the dialogue the end-to-end table types for it', () => {
+  // The table's export (tests/e2e/export.py), where the typed dialogues
+  // stand once.
+  const exported = JSON.parse(require('child_process').execFileSync(
+      'python3', [path.join(__dirname, '..', 'tests', 'e2e', 'export.py'), '--tag', 'typed'],
+      {encoding: 'utf8', maxBuffer: 1 << 26}));
+  for (const name of names) {
+    const row = exported.find((c) => c.id === name + '/worked-example');
+    assert.ok(row && row.typed, name + '/worked-example is typed in the table');
+    assert.deepStrictEqual(learnerTexts.programs[name].example,
+                           row.typed.answers.flatMap((answer) => answer.lines), name);
   }
 });
