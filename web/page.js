@@ -76,7 +76,8 @@ function setRunning(running) {
   elements.run.disabled = running;
   elements['run-input'].disabled = running;
   elements.stop.disabled = !running;
-  for (const hook of hooks.running) hook(running);
+  // A copy: a hook may take itself off as it runs.
+  for (const hook of [...hooks.running]) hook(running);
 }
 
 function setReading(reading) {
