@@ -8,7 +8,8 @@
 
 const fs = require('fs');
 const path = require('path');
-const learnerTexts = require('./learner_texts.js');
+// The page's own texts, an ES module, taken as the cases start.
+let learnerTexts = null;
 
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -84,6 +85,7 @@ async function axeCheck(page, state, check) {
 }
 
 module.exports = async function uiCases(t) {
+  ({learnerTexts} = await import('./src/learner_texts.js'));
   const {page, out, check} = t;
   const start = Date.now();
   const shot = (name) => console.log('  ' + name + ' at ' + (Date.now() - start) / 1000 + ' s') ||

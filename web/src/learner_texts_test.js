@@ -6,15 +6,14 @@
 //
 // Usage: learner_texts_test.js [README.md]
 
-'use strict';
+import assert from 'node:assert';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import {test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+import {learnerTexts} from './learner_texts.js';
 
-const assert = require('assert');
-const fs = require('fs');
-const path = require('path');
-const {test} = require('node:test');
-const learnerTexts = require('./learner_texts.js');
-
-const readme = fs.readFileSync(process.argv[2] || path.join(__dirname, '..', 'README.md'),
+const readme = fs.readFileSync(process.argv[2] || new URL('../../README.md', import.meta.url),
                                'utf8');
 const names = Object.keys(learnerTexts.programs);
 
@@ -80,8 +79,9 @@ test('each example is the README example of its program', () => {
 test('each example is the dialogue the end-to-end table types for it', () => {
   // The table's export (tests/e2e/export.py), where the typed dialogues
   // stand once.
-  const exported = JSON.parse(require('child_process').execFileSync(
-      'python3', [path.join(__dirname, '..', 'tests', 'e2e', 'export.py'), '--tag', 'typed'],
+  const exported = JSON.parse(execFileSync(
+      'python3', [fileURLToPath(new URL('../../tests/e2e/export.py', import.meta.url)),
+                  '--tag', 'typed'],
       {encoding: 'utf8', maxBuffer: 1 << 26}));
   for (const name of names) {
     const row = exported.find((c) => c.id === name + '/worked-example');

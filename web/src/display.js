@@ -2,10 +2,9 @@
 // terminal fills its box and follows it, one control sets the size of all
 // text, the terminal's screen-reader mode is one toggle away, and on a
 // touch screen a line field under the terminal sends whole lines.
-'use strict';
+import {FitAddon} from '@xterm/addon-fit';
 
-(function () {
-  const {term, typeLine, isRunning} = window.ciphersPage;
+export function setUpDisplay({term, typeLine, isRunning}) {
   const box = document.getElementById('terminal');
   const textSize = document.getElementById('text-size');
   const screenReader = document.getElementById('screen-reader');
@@ -14,7 +13,7 @@
   const line = document.getElementById('line');
   const status = document.getElementById('status');
 
-  const fit = new FitAddon.FitAddon();
+  const fit = new FitAddon();
   term.loadAddon(fit);
   // Fitting measures the box: once per frame at most, whatever resizes it.
   let fitting = false;
@@ -62,4 +61,4 @@
   // typed, as on a console, and Shift+Tab leaves.
   term.attachCustomKeyEventHandler((event) =>
     !(event.key === 'Tab' && (event.shiftKey || !isRunning())));
-})();
+}

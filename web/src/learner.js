@@ -2,10 +2,11 @@
 // writes, its rules, and its example, which one click types into the
 // terminal line by line; after a cribscan run, the picture of its report.
 // A file dropped on the input area becomes the chosen file.
-'use strict';
+import {drawSvg, inputLines, readReport, ReportParser} from './crib_picture.js';
+import {learnerTexts} from './learner_texts.js';
+import {typeExample} from './terminal_run.js';
 
-(function () {
-  const page = window.ciphersPage;
+export function setUpLearner(page) {
   const programChoice = document.getElementById('program');
   const heading = document.getElementById('learner-heading');
   const prompts = document.querySelector('#learner-prompts tbody');
@@ -64,20 +65,12 @@
   programChoice.addEventListener('change', showProgram);
   showProgram();
 
-  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-  // The example, typed into a fresh run as a person would: each line once
-  // the program asks for it, after a moment to read the prompt.
-  exampleButton.addEventListener('click', async () => {
+  // The example, typed into a fresh run as a person would; it stops with
+  // the run.
+  exampleButton.addEventListener('click', () => {
     const name = programChoice.value;
-    const ended = page.runInTerminal(name);
-    page.term.focus();
-    for (const line of learnerTexts.programs[name].example) {
-      await page.whenReading();
-      await pause(400);
-      if (!page.typeLine(line)) break;
-    }
-    await ended;
+    const run = page.startInTerminal(name);
+    typeExample(run, learnerTexts.programs[name].example);
   });
   page.hooks.running.push((running) => {
     exampleButton.disabled = running;
@@ -85,31 +78,42 @@
 
   // cribscan's report, read as it is written or from its output once the
   // run has ended.
-  page.hooks.cribscan.push(() => {
+  // A new cribscan run takes the last one's picture away, and a run that
+  // the page has left draws none.
+  page.hooks.cribscan.push((run) => {
     cribPictureBox.replaceChildren('The picture is drawn when the run ends.');
-    const parser = new cribPicture.ReportParser();
+    forgetSvg();
+    const parser = new ReportParser();
     const decoder = new TextDecoder();
     return {
       push: (bytes) => parser.push(decoder.decode(bytes, {stream: true})),
       end: (input) => {
         parser.push(decoder.decode());
-        showPicture(parser.end(), input);
+        if (!run.disposed) showPicture(parser.end(), input);
       },
       ended: async (output, input) => {
         const head = await input.slice(0, 1 << 20).text();
-        showPicture(await cribPicture.readReport(output), head);
+        const report = await readReport(output);
+        if (!run.disposed) showPicture(report, head);
       },
     };
   });
 
   let svgUrl = null;
+  function forgetSvg() {
+    if (svgUrl) URL.revokeObjectURL(svgUrl);
+    svgUrl = null;
+    cribSave.disabled = true;
+  }
+  forgetSvg();
   function showPicture(report, input) {
-    const {word, ciphertext} = cribPicture.inputLines(input);
-    const svg = cribPicture.drawSvg(report, word, ciphertext);
+    const {word, ciphertext} = inputLines(input);
+    const svg = drawSvg(report, word, ciphertext);
     const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
     cribPictureBox.replaceChildren(document.importNode(drawn, true));
-    if (svgUrl) URL.revokeObjectURL(svgUrl);
+    forgetSvg();
     svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+    cribSave.disabled = false;
     crib.hidden = programChoice.value !== 'cribscan';
   }
   cribSave.addEventListener('click', () => {
@@ -146,4 +150,4 @@
         ' bytes) is the input: Run on this input reads it.';
     page.announce(inputStatus.textContent);
   });
-})();
+}

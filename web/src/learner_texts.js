@@ -2,9 +2,7 @@
 // English of its banner and prompts, its rules, and its example. They
 // stand here once, as README.md words them (learner_texts_test.js checks
 // that the two agree); `code` and **bold** are the README's marks.
-'use strict';
-
-const learnerTexts = {
+export const learnerTexts = {
   // Said of the prompts of all three programs.
   promptsNote: 'The Czech is written without its accents, as the programs ' +
       'write it, and two words are spelt as they write them (`Viegenrovy`, ' +
@@ -62,5 +60,3 @@ const learnerTexts = {
     },
   },
 };
-
-if (typeof module !== 'undefined') module.exports = learnerTexts;

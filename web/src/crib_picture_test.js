@@ -2,12 +2,10 @@
 // The picture of cribscan's report: its reading of the report's lines, in
 // whatever parts they come, and what it draws for the README's example.
 
-'use strict';
-
-const assert = require('assert');
-const {test} = require('node:test');
-const {ReportParser, parseReport, inputLines, summary, drawSvg, colours} =
-    require('./crib_picture.js');
+import assert from 'node:assert';
+import {test} from 'node:test';
+import {ReportParser, parseReport, inputLines, summary, drawSvg, kColours as colours}
+  from './crib_picture.js';
 
 const lines = (...all) => block(all);
 const block = (all) => all.map((line) => line + '\r\n').join('');

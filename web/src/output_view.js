@@ -4,13 +4,11 @@
 // output; the download holds it all. Control codes show as a terminal
 // echoes them (caret notation: U+0016 as ^V, DEL as ^?, and U+0080 to
 // U+009F as M-^@ to M-^_); CR LF and LF break the line, a tab stays a tab.
-'use strict';
-
-const kViewLines = 200;
-const kViewColumns = 240;
+export const kViewLines = 200;
+export const kViewColumns = 240;
 
 // The visible form of one code of decoded output.
-function visibleCode(c) {
+export function visibleCode(c) {
   const code = c.codePointAt(0);
   if (code === 9) return c;
   if (code < 0x20) return '^' + String.fromCharCode(code + 0x40);
@@ -40,39 +38,43 @@ function visibleLines(text, count, fromEnd) {
   });
 }
 
-class OutputView {
+// The view's text of an output of `size` bytes: `head` is its first bytes,
+// `tail` the last of those after them.
+export function viewText(head, tail, size) {
+  const decoder = new TextDecoder();
+  const gap = '[... ' + size + ' bytes in all: the download holds them ...]';
+  let lines;
+  if (head.length + tail.length === size) {
+    const all = new Uint8Array(size);
+    all.set(head);
+    all.set(tail, head.length);
+    const text = decoder.decode(all).replace(/\r?\n$/, '');
+    lines = text.split('\n');
+    if (lines.length <= 2 * kViewLines) {
+      lines = visibleLines(text, lines.length, false);
+    } else {
+      lines = visibleLines(text, kViewLines, false).concat(
+          [gap], visibleLines(text, kViewLines, true));
+    }
+  } else {
+    // The tail starts where a line of the output may be half-way.
+    const rest = decoder.decode(tail).replace(/^[^\n]*\n?/, '');
+    lines = visibleLines(decoder.decode(head), kViewLines, false).concat(
+        [gap], rest ? visibleLines(rest.replace(/\r?\n$/, ''), kViewLines, true) : []);
+  }
+  return lines.join('\n');
+}
+
+export class OutputView {
   constructor(element) {
     this.element = element;
-    this.decoder = new TextDecoder();
   }
 
   clear() {
     this.element.textContent = '';
   }
 
-  // Shows `head`, the output's first bytes, and `tail`, the last of the
-  // bytes after them, of `size` bytes in all.
   show(head, tail, size) {
-    const gap = '[... ' + size + ' bytes in all: the download holds them ...]';
-    let lines;
-    if (head.length + tail.length === size) {
-      const all = new Uint8Array(size);
-      all.set(head);
-      all.set(tail, head.length);
-      const text = this.decoder.decode(all).replace(/\r?\n$/, '');
-      lines = text.split('\n');
-      if (lines.length <= 2 * kViewLines) {
-        lines = visibleLines(text, lines.length, false);
-      } else {
-        lines = visibleLines(text, kViewLines, false).concat(
-            [gap], visibleLines(text, kViewLines, true));
-      }
-    } else {
-      // The tail starts where a line of the output may be half-way.
-      const rest = this.decoder.decode(tail).replace(/^[^\n]*\n?/, '');
-      lines = visibleLines(this.decoder.decode(head), kViewLines, false).concat(
-          [gap], rest ? visibleLines(rest.replace(/\r?\n$/, ''), kViewLines, true) : []);
-    }
-    this.element.textContent = lines.join('\n');
+    this.element.textContent = viewText(head, tail, size);
   }
 }

@@ -3,12 +3,13 @@
 // sequence that would make the terminal act on a program's output, taken
 // and dropped; what only draws, drawn as before.
 
-'use strict';
 
-const assert = require('assert');
-const {test} = require('node:test');
-const {Terminal} = require('@xterm/headless');
-const {guardTerminal} = require('./terminal_guard.js');
+import assert from 'node:assert';
+import {test} from 'node:test';
+import headless from '@xterm/headless';
+import {guardTerminal} from './terminal_guard.js';
+
+const {Terminal} = headless;
 
 const ESC = '\x1b';
 const BEL = '\x07';

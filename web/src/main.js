@@ -1,0 +1,18 @@
+// What the page loads: its parts, put together once the document is read.
+import {setUpDisplay} from './display.js';
+import {setUpLearner} from './learner.js';
+import {createPage} from './page.js';
+import {loadProgram, startWorker} from './program_loader.js';
+
+const page = createPage(startWorker);
+setUpDisplay(page);
+setUpLearner(page);
+// The chosen program's module, ahead of the first Run, once the page is
+// drawn and idle.
+const choice = document.getElementById('program');
+const loadChosen = () => loadProgram(choice.value).catch(() => {});
+choice.addEventListener('change', loadChosen);
+if (window.requestIdleCallback) requestIdleCallback(loadChosen, {timeout: 1000});
+else setTimeout(loadChosen, 200);
+// For the page's tests, and for what drives a run in the terminal.
+window.ciphersPage = page;

@@ -1,0 +1,237 @@
+// The page: runs shiftenc, cribscan or wheeldec, one run at a time
+// (run.js), each in a fresh worker with its program loaded when first
+// needed (program_loader.js), its standard input and output either the
+// terminal (terminal_run.js) or a text or file, shown in a bounded view
+// (output_view.js) and offered as a download. The page does none of a
+// program's work: it hands it lines or a Blob, and shows what comes back.
+import {Terminal} from '@xterm/xterm';
+import {Unicode11Addon} from '@xterm/addon-unicode11';
+import {OutputView} from './output_view.js';
+import {Run, Runner, startProgram} from './run.js';
+import {guardTerminal, kGuardedOptions} from './terminal_guard.js';
+import {runInTerminal, typeLine} from './terminal_run.js';
+
+const kElementIds = ['program', 'run', 'run-input', 'stop', 'status', 'input-status',
+                     'announcement', 'input', 'file', 'progress', 'progress-line', 'output',
+                     'copy', 'download', 'terminal'];
+
+// The whole output, if at most this long, goes to the clipboard; of a
+// longer one, its start.
+const kCopiedBytes = 1 << 20;
+
+function mebibytes(bytes) {
+  return (bytes / 1048576).toFixed(1) + ' MiB';
+}
+
+// `startWorker(name)` resolves to a worker running `name`.
+export function createPage(startWorker) {
+  const elements = {};
+  for (const id of kElementIds) elements[id] = document.getElementById(id);
+
+  // A scrollback of 100,000 lines held up the page for 50 to 100 ms at a
+  // time while a long report filled it; the download of a file run holds
+  // any output whole. The guard keeps the programs' output from making
+  // the terminal act (terminal_guard.js), for the page's life; the widths
+  // are Unicode 11's, which the line discipline erases by too.
+  const term = new Terminal({cols: 100, rows: 30, scrollback: 10000, convertEol: false,
+                             allowProposedApi: true, ...kGuardedOptions});
+  term.loadAddon(new Unicode11Addon());
+  term.unicode.activeVersion = '11';
+  guardTerminal(term);
+  term.open(elements.terminal);
+
+  const state = {
+    output: {parts: [], size: 0, name: ''},
+    // Set by the tests: each terminal run's bytes, as the program wrote them.
+    recordTerminal: false,
+    chosen: null,
+    terminalBytes: [],
+  };
+  const view = new OutputView(elements.output);
+
+  // The page's other parts follow its runs here: `running(run)` as a run
+  // starts and `running(null)` as it ends, and `cribscan(run)` at the start
+  // of a cribscan run, which may give back a sink for its report:
+  // push(bytes) as it is written to the terminal, end(typed) with the
+  // start of what was typed; or ended(output, input) with the whole output
+  // and the input as Blobs.
+  const hooks = {running: [], cribscan: []};
+
+  // The status lines are not live regions, since a file run's line ticks
+  // as it goes; a run's start and end are said once, here.
+  function announce(text) {
+    elements.announcement.textContent = text;
+  }
+
+  const runner = new Runner({
+    running(run, said) {
+      const busy = run !== null;
+      elements.run.disabled = busy;
+      elements['run-input'].disabled = busy;
+      elements.stop.disabled = !busy;
+      announce(busy ? run.name + ' is running' : said);
+      // A copy: a hook may take itself off as it runs.
+      for (const hook of [...hooks.running]) hook(busy, run);
+    },
+  });
+
+  function cribscanSinks(run) {
+    if (run.name !== 'cribscan') return [];
+    return hooks.cribscan.map((hook) => hook(run)).filter((sink) => sink);
+  }
+
+  // Standard output is a terminal here: each line shows as it is written.
+  function startInTerminal(name) {
+    const run = runner.begin(new Run(name));
+    state.terminalBytes = [];
+    elements.status.textContent = name + ' is running';
+    term.focus();
+    const record = (bytes) => { if (state.recordTerminal) state.terminalBytes.push(bytes); };
+    runInTerminal(run, {term, startWorker, sinks: cribscanSinks(run), record});
+    run.outcome.then((said) => { if (said !== null) elements.status.textContent = said; });
+    return run;
+  }
+
+  // Standard input from a Blob (a chosen file, or the text box's text) or a
+  // stream, read in the worker; standard output gathered there into parts,
+  // shown in the bounded view and offered as a download.
+  function startOnInput(name, input) {
+    const run = runner.begin(new Run(name));
+    const sinks = cribscanSinks(run);
+    URL.revokeObjectURL(elements.download.href);
+    elements.download.removeAttribute('href');
+    elements.download.hidden = true;
+    elements.copy.hidden = true;
+    view.clear();
+    const parts = [];
+    const errors = [];
+    let last = {head: new Uint8Array(0), tail: new Uint8Array(0), written: 0};
+    let shownAt = 0;
+    const progress = elements.progress;
+    elements['progress-line'].hidden = false;
+    progress.removeAttribute('value');
+    elements['input-status'].textContent = name + ' is running';
+    // The worker reports as it reads and writes; a program may also work a
+    // while between the two, so the time goes on showing.
+    const started = Date.now();
+    let said = '';
+    function sayRunning() {
+      const seconds = Math.floor((Date.now() - started) / 1000);
+      elements['input-status'].textContent = name + ' is running' + said + ', ' + seconds + ' s';
+    }
+    run.interval(sayRunning, 200);
+    function showProgress(message) {
+      const {read, total, written} = message.progress;
+      if (total) {
+        progress.max = total;
+        progress.value = read;
+      }
+      said = ': ' + mebibytes(read) + (total ? ' of ' + mebibytes(total) : '') + ' read, ' +
+          mebibytes(written) + ' written';
+      sayRunning();
+      last = message.view;
+      const now = Date.now();
+      if (now - shownAt >= 250) {
+        shownAt = now;
+        view.show(last.head, last.tail, last.written);
+      }
+    }
+    startProgram(run, startWorker, input, {
+      message(message) {
+        if (message.part) parts.push(message.part);
+        else if (message.progress) showProgress(message);
+        else if (message.standardError) errors.push(message.standardError);
+      },
+      settle: () => Promise.resolve(),
+    });
+    run.outcome.then(async (ended) => {
+      if (ended === null) return;
+      elements['progress-line'].hidden = true;
+      const size = parts.reduce((sum, part) => sum + part.size, 0);
+      state.output = {parts, size, name};
+      view.show(last.head, last.tail, size);
+      const whole = new Blob(parts, {type: 'text/plain'});
+      for (const sink of sinks) sink.ended(whole, input.blob || new Blob([]));
+      elements.download.href = URL.createObjectURL(whole);
+      elements.download.download = name + '-output.txt';
+      elements.download.hidden = false;
+      elements.copy.hidden = false;
+      elements['input-status'].textContent = ended + ', ' + size + ' bytes of output';
+      const report = new TextDecoder().decode(await new Blob(errors).arrayBuffer());
+      if (report && !run.disposed) elements['input-status'].textContent += '; standard error: ' +
+          report;
+    });
+    return run;
+  }
+
+  async function copyOutput() {
+    const {parts, size} = state.output;
+    const text = await new Blob(parts).slice(0, kCopiedBytes).text();
+    await navigator.clipboard.writeText(text);
+    const said = size > kCopiedBytes ?
+        'The first MiB of the output is copied; the download holds all ' + size + ' bytes' :
+        'The output is copied';
+    elements['input-status'].textContent = said;
+    announce(said);
+  }
+
+  elements.run.addEventListener('click', () => startInTerminal(elements.program.value));
+  // A chosen file's size is taken when it is chosen: one that has gone by
+  // the time it is read then fails as one that has changed does.
+  elements.file.addEventListener('change', () => {
+    const file = elements.file.files[0];
+    state.chosen = file ? {file, size: file.size} : null;
+  });
+  elements['run-input'].addEventListener('click', () => {
+    const file = elements.file.files[0];
+    // A text box's text has LF for each of its line breaks; a file keeps
+    // every byte.
+    if (file) {
+      const size = state.chosen && state.chosen.file === file ? state.chosen.size : file.size;
+      startOnInput(elements.program.value, {kind: 'blob', blob: file, size});
+    } else {
+      const blob = new Blob([elements.input.value]);
+      startOnInput(elements.program.value, {kind: 'blob', blob, size: blob.size});
+    }
+  });
+  elements.stop.addEventListener('click', () => {
+    // Stop goes out of use with the run: the focus waits on Run, for the
+    // next, rather than falling to the page.
+    elements.run.disabled = false;
+    elements.run.focus();
+    runner.stop('the Stop button ended the run');
+  });
+  // Another program ends the run going on.
+  elements.program.addEventListener('change', () => runner.stop('another program was chosen'));
+  // A key pressed in the terminal while no program runs goes nowhere: say
+  // how to start one.
+  term.onData(() => {
+    if (!runner.busy) {
+      elements.status.textContent = 'No program is running: choose one and press ' +
+          'Run in the terminal, or Type its example.';
+    }
+  });
+  elements.copy.addEventListener('click', () => {
+    copyOutput().catch((error) => {
+      elements['input-status'].textContent = 'Could not copy: ' + error.message;
+    });
+  });
+
+  const current = () => runner.current;
+  // For the page's other parts and its tests.
+  return {
+    term, state, hooks, runner, announce,
+    runInTerminal: (name) => startInTerminal(name).outcome,
+    startInTerminal,
+    typeIntoTerminal: (data) => {
+      const run = current();
+      if (run && run.live && run.discipline) run.discipline.type(data);
+    },
+    typeLine: (line) => typeLine(current(), line),
+    whenReading: () => (current() ? current().whenReading() : Promise.resolve()),
+    stopRun: (why) => runner.stop(why),
+    isRunning: () => runner.busy,
+    runOnBlob: (name, blob) => startOnInput(name, {kind: 'blob', blob, size: blob.size}).outcome,
+    runOnStream: (name, stream) => startOnInput(name, {kind: 'stream', stream}).outcome,
+  };
+}

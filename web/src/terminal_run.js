@@ -1,0 +1,98 @@
+// A run with the terminal as its console: keys go through the line
+// discipline to the program's worker, and what the program writes is drawn
+// as it comes, the program waiting while more than a window of it is still
+// to draw (worker.js). Everything it starts is the run's (run.js).
+import {LineDiscipline} from './line_discipline.js';
+import {startProgram} from './run.js';
+import {TerminalWriter, terminalDrained} from './terminal_writer.js';
+
+// How much of what was typed a cribscan picture gets: its word and
+// ciphertext come first.
+export const kTypedBytes = 1 << 20;
+
+// `sinks` follow cribscan's report: push(bytes) as it is written, end(typed)
+// with the start of what was typed once the run has ended. `record(bytes)`
+// sees every write, for the tests.
+export async function runInTerminal(run, {term, startWorker, sinks = [], record = null}) {
+  // Held until the terminal is clean.
+  const writer = run.own(new TerminalWriter(term));
+  writer.hold(true);
+  const typed = [];
+  let typedSize = 0;
+  const decoder = new TextDecoder();
+  let worker = null;
+  // Lines typed while the program loads.
+  const early = [];
+  const send = (bytes) => {
+    if (worker) worker.postMessage({line: bytes}, [bytes.buffer]);
+    else early.push(bytes);
+  };
+  const discipline = new LineDiscipline({
+    echo: (text) => writer.write(text),
+    hand: (bytes) => {
+      if (sinks.length && typedSize < kTypedBytes) {
+        typed.push(decoder.decode(bytes, {stream: true}));
+        typedSize += bytes.length;
+      }
+      run.setReading(false);
+      send(bytes);
+    },
+    // As a signal does, Ctrl-C drops the output not drawn yet, and its echo
+    // comes last.
+    interrupt: (key, echo) => {
+      writer.dispose();
+      term.write(echo);
+      run.finish(run.name + ' stopped: ' + (key === '\x03' ? 'Ctrl-C' : 'Ctrl-\\') +
+                 ' ended the run');
+    },
+    flow: (stopped) => writer.hold(stopped),
+  });
+  run.discipline = discipline;
+  run.own(term.onData((data) => discipline.type(data)));
+  run.outcome.then((said) => {
+    if (said !== null) for (const sink of sinks) sink.end(typed.join(''));
+  });
+  // A clean terminal for each run, once it has drawn the last piece the run
+  // before handed it.
+  await terminalDrained(term);
+  if (!run.live) return;
+  term.reset();
+  writer.hold(discipline.stopped);
+  worker = await startProgram(run, startWorker, {kind: 'terminal'}, {
+    message(message) {
+      if (message.reading) {
+        // Once the terminal shows what came before, as the program sees it.
+        writer.drained().then(() => { if (run.live) run.setReading(true); });
+        return;
+      }
+      if (!message.terminal) return;
+      const bytes = message.terminal;
+      if (record) record(bytes);
+      for (const sink of sinks) sink.push(bytes);
+      discipline.noteOutput(bytes);
+      writer.write(bytes, () => worker.postMessage({drawn: bytes.length}));
+    },
+    // The terminal shows all it was given before the end is reported.
+    settle: () => writer.drained(),
+  });
+  if (worker) for (const bytes of early.splice(0)) worker.postMessage({line: bytes}, [bytes.buffer]);
+}
+
+// Types `line` and Enter into `run`, as the keyboard would; false when it
+// reads no more.
+export function typeLine(run, line) {
+  if (!run || !run.live || !run.discipline || run.discipline.ended) return false;
+  run.discipline.type(line + '\r');
+  return true;
+}
+
+// Types `lines` into `run` as a person would: each once the program asks
+// for it, after a moment to read the prompt. It stops with the run.
+export async function typeExample(run, lines, pauseMs = 400) {
+  for (const line of lines) {
+    await run.whenReading();
+    if (!(await run.sleep(pauseMs))) return false;
+    if (!typeLine(run, line)) return false;
+  }
+  return true;
+}

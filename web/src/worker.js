@@ -1,0 +1,289 @@
+// The worker that runs one program, so that no run of any size holds up
+// the page: `runWorker(scope, factory)` makes a run of `factory`'s
+// module (shiftenc.js and the others define the factories) once the page
+// sends {run: input}, over one of three consoles (frame/host_web.js says
+// what a console answers):
+//
+// - {kind: 'blob', blob, size}: a file (of `size` bytes when it was
+//   chosen) or a text, read here synchronously with FileReaderSync a
+//   slice at a time; the output is gathered into Blob parts, which go to
+//   the page as {part}, beside a bounded head and tail for its view;
+// - {kind: 'stream', stream}: the same from a ReadableStream, each read
+//   waiting for its chunk;
+// - {kind: 'terminal'}: the lines the page's line discipline sends as
+//   {line}, an empty one the end of input; the output goes to the page as
+//   {terminal: bytes} and waits, past a window, for {drawn: count}, so
+//   that the terminal is never handed more than it can draw; {reading}
+//   says that the program waits for a line.
+//
+// It tells the page {progress}, at most every kReportMs while it reads or
+// writes, {standardError: bytes}, and at the end {exit: status} or
+// {abort: why}. The page starts the worker from a Blob of its bundled
+// source (program_loader.js), which works where a worker script cannot be
+// loaded, as from a page opened from a folder.
+
+// Bytes written to the terminal and not yet drawn, before a write waits.
+const kUndrawnMost = 1 << 20;
+// The slice of a file read at once (each read has a fixed cost: 4 MiB
+// slices read a file in about half the time of 1 MiB ones), and the
+// output gathered into a part.
+const kSliceBytes = 4 << 20;
+const kPartBytes = 4 << 20;
+// How much of the start and of the end of the output the view gets.
+const kViewBytes = 64 << 10;
+const kReportMs = 100;
+
+// A read failure as the program's console reports it: an EIO, which
+// the frame turns into its read failure line.
+function readFailure(error) {
+  const failure = new Error(String(error && error.name || error));
+  failure.code = 'EIO';
+  return failure;
+}
+
+function joined(chunks) {
+  let size = 0;
+  for (const chunk of chunks) size += chunk.length;
+  const all = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    all.set(chunk, at);
+    at += chunk.length;
+  }
+  return all;
+}
+
+// The output of a file or text run: parts of at most about kPartBytes,
+// the first kViewBytes and the last up to kViewBytes.
+function gatheredOutput(post, progress) {
+  let gathered = [];
+  let gatheredBytes = 0;
+  let written = 0;
+  const head = [];
+  let headBytes = 0;
+  let tail = [];
+  let tailBytes = 0;
+  function flush() {
+    if (gathered.length) post({part: new Blob(gathered)});
+    gathered = [];
+    gatheredBytes = 0;
+  }
+  return {
+    written: () => written,
+    write(bytes) {
+      written += bytes.length;
+      gathered.push(bytes);
+      gatheredBytes += bytes.length;
+      let rest = bytes;
+      if (headBytes < kViewBytes) {
+        const part = rest.subarray(0, kViewBytes - headBytes);
+        head.push(part);
+        headBytes += part.length;
+        rest = rest.subarray(part.length);
+      }
+      if (rest.length) {
+        tail.push(rest);
+        tailBytes += rest.length;
+        while (tailBytes - tail[0].length >= kViewBytes) tailBytes -= tail.shift().length;
+      }
+      if (gatheredBytes >= kPartBytes) flush();
+      progress(false);
+      return bytes.length;
+    },
+    // The view's bytes: the head, and of the rest its last kViewBytes.
+    view() {
+      const last = joined(tail);
+      return {head: joined(head), tail: last.subarray(Math.max(0, last.length - kViewBytes)),
+              written};
+    },
+    flush,
+  };
+}
+
+// What a console that reads a whole input and gathers its output has of
+// its own: `read(size)` and the bytes used so far, `used()`, of `total`
+// (null where unknown). It tells the page how far it is, at most every
+// kReportMs unless `report(true)`.
+function gatheringConsole(post, read, used, total) {
+  let reported = 0;
+  const output = gatheredOutput(post, report);
+  function report(now) {
+    const time = Date.now();
+    if (!now && time - reported < kReportMs) return;
+    reported = time;
+    post({progress: {read: used(), total, written: output.written()},
+          view: output.view()});
+  }
+  return {
+    output,
+    report,
+    inputIsOpen: () => true,
+    outputIsOpen: () => true,
+    outputIsTerminal: () => false,
+    read,
+    write: (bytes) => output.write(bytes),
+    writeError: (bytes) => post({standardError: bytes}),
+  };
+}
+
+// `chosenSize` is the file's size when it was chosen: a file that has gone
+// since then may answer a size of 0.
+export function blobConsole(post, blob, chosenSize, reader = new FileReaderSync()) {
+  let slice = new Uint8Array(0);
+  let read = 0;
+  function readSlice(size) {
+    if (!slice.length && read < chosenSize) {
+      const end = Math.min(chosenSize, read + kSliceBytes);
+      try {
+        slice = new Uint8Array(reader.readAsArrayBuffer(blob.slice(read, end)));
+      } catch (error) {
+        throw readFailure(error);
+      }
+      // A file that has gone, or shrunk, since it was chosen reads short.
+      if (slice.length !== end - read) {
+        slice = new Uint8Array(0);
+        throw readFailure('NotReadableError');
+      }
+      read = end;
+    }
+    const part = slice.subarray(0, size);
+    slice = slice.subarray(part.length);
+    gathering.report(false);
+    return part;
+  }
+  const gathering = gatheringConsole(post, readSlice, () => read - slice.length, chosenSize);
+  return gathering;
+}
+
+export function streamConsole(post, stream) {
+  const reader = stream.getReader();
+  let chunk = new Uint8Array(0);
+  let done = false;
+  let read = 0;
+  function take(size) {
+    const part = chunk.subarray(0, size);
+    chunk = chunk.subarray(part.length);
+    read += part.length;
+    gathering.report(false);
+    return part;
+  }
+  async function next(size) {
+    while (!chunk.length && !done) {
+      let result;
+      try {
+        result = await reader.read();
+      } catch (error) {
+        throw readFailure(error);
+      }
+      if (result.done) {
+        done = true;
+      } else {
+        chunk = result.value;
+      }
+    }
+    return take(size);
+  }
+  const gathering = gatheringConsole(post,
+      (size) => (chunk.length || done ? take(size) : next(size)), () => read, null);
+  return gathering;
+}
+
+export function terminalConsole(post) {
+  const lines = [];
+  let ended = false;
+  let lineWaiter = null;
+  let undrawn = 0;
+  let drawWaiter = null;
+  function take(size) {
+    const first = lines[0];
+    if (first.length <= size) {
+      lines.shift();
+      return first;
+    }
+    lines[0] = first.subarray(size);
+    return first.subarray(0, size);
+  }
+  return {
+    receive(message) {
+      if (message.line) {
+        if (ended) return;
+        // An empty line is the end of input, for good.
+        ended = message.line.length === 0;
+        if (!ended) lines.push(message.line);
+        if (lineWaiter) {
+          const wake = lineWaiter;
+          lineWaiter = null;
+          wake();
+        }
+      } else if (message.drawn) {
+        undrawn -= message.drawn;
+        if (drawWaiter && undrawn <= kUndrawnMost) {
+          const wake = drawWaiter;
+          drawWaiter = null;
+          wake();
+        }
+      }
+    },
+    inputIsOpen: () => true,
+    outputIsOpen: () => true,
+    outputIsTerminal: () => true,
+    read(size) {
+      if (lines.length) return take(size);
+      if (ended) return new Uint8Array(0);
+      // The page may be waiting to type the next line until asked.
+      post({reading: true});
+      return new Promise((resolve) => {
+        lineWaiter = () => resolve(lines.length ? take(size) : new Uint8Array(0));
+      });
+    },
+    write(bytes) {
+      const count = bytes.length;
+      undrawn += count;
+      post({terminal: bytes}, [bytes.buffer]);
+      if (undrawn <= kUndrawnMost) return count;
+      return new Promise((resolve) => {
+        drawWaiter = () => resolve(count);
+      });
+    },
+    writeError: (bytes) => post({terminal: bytes}, [bytes.buffer]),
+  };
+}
+
+// Runs `factory`'s program once the page sends {run: input}, telling the
+// page through `scope` as above.
+export function runWorker(scope, factory) {
+  const post = (message, transfer) => scope.postMessage(message, transfer || []);
+  // The run-time ends a program by throwing its exit status out of it:
+  // that is no fault of the worker's.
+  for (const kind of ['error', 'unhandledrejection']) {
+    scope.addEventListener(kind, (event) => {
+      const thrown = event.error || event.reason;
+      if (thrown && thrown.name === 'ExitStatus') event.preventDefault();
+    });
+  }
+
+  let binding = null;
+  function ended(message) {
+    if (binding.output) {
+      binding.output.flush();
+      binding.report(true);
+    }
+    post(message);
+  }
+  scope.onmessage = (event) => {
+    const message = event.data;
+    if (!message.run) {
+      if (binding && binding.receive) binding.receive(message);
+      return;
+    }
+    const input = message.run;
+    binding = input.kind === 'terminal' ? terminalConsole(post)
+        : input.kind === 'stream' ? streamConsole(post, input.stream)
+        : blobConsole(post, input.blob, input.size);
+    factory({
+      ciphersConsole: binding,
+      onExit: (status) => ended({exit: status}),
+      onAbort: (what) => ended({abort: String(what)}),
+    }).catch((error) => ended({abort: String(error && error.message || error)}));
+  };
+}
