@@ -15,17 +15,33 @@ const kLongest = 4096;  // the most of a line that is kept
 // under each key length how many entries it has and the first `keep` of
 // them. Text is pushed in parts as it is decoded; lines end in CR LF. A
 // fragment may hold CR LF itself (key letters below `a` come from
-// non-letters): a line that is no entry continues the one before.
+// non-letters), and then text shaped like report lines: once the word's
+// and the ciphertext's lengths are known (`setLengths`, in the program's
+// 16-bit codes, as JavaScript counts them), each entry takes exactly the
+// codes its fragment has, min(word, ciphertext - position), and what
+// follows its CR LF before that belongs to it. Until then, a line that is
+// no entry continues the one before.
 export class ReportParser {
   constructor({keep = 4, lengths = 200} = {}) {
     this.keep = keep;
     this.keepLengths = lengths;
     this.rest = '';
+    this.dropped = 0;     // the codes of the pending line not kept
     this.part = 'start';  // then 'candidates', 'kept'
     this.report = {candidates: 0, lengths: [], moreLengths: 0, lines: 0,
                    complete: false, error: null};
     this.current = null;  // the key length whose entries follow
     this.last = null;     // the entry a continuation belongs to
+    this.word = null;
+    this.text = null;
+    this.open = null;     // the entry whose fragment goes on: {left}
+  }
+
+  // The word's length and the ciphertext's (null where it is not known
+  // whole).
+  setLengths(word, text) {
+    this.word = word;
+    this.text = text;
   }
 
   push(text) {
@@ -34,30 +50,55 @@ export class ReportParser {
     for (;;) {
       const end = all.indexOf('\r\n', from);
       if (end < 0) break;
-      this.line(all, from, end);
+      this.line(all, from, end, this.dropped + end - from);
+      this.dropped = 0;
       from = end + 2;
     }
-    // Only a line's start counts: a line longer than that is not kept
-    // whole while its end is awaited (its last CR may begin the break).
-    this.rest = all.length - from > 2 * kLongest
-        ? all.slice(from, from + kLongest) + (all.endsWith('\r') ? '\r' : '')
-        : all.slice(from);
+    // Only a line's start is kept while its end is awaited, and its last
+    // CR, which may begin the break.
+    const pending = all.length - from;
+    if (pending > 2 * kLongest) {
+      const cr = all.endsWith('\r') ? '\r' : '';
+      this.dropped += pending - kLongest - cr.length;
+      this.rest = all.slice(from, from + kLongest) + cr;
+    } else {
+      this.rest = all.slice(from);
+    }
   }
 
   end() {
-    if (this.rest !== '') this.line(this.rest, 0, this.rest.length);
+    if (this.rest !== '') this.line(this.rest, 0, this.rest.length, this.dropped + this.rest.length);
     this.rest = '';
+    this.dropped = 0;
     return this.report;
   }
 
-  // The line text[from, end): kept as a substring only where it counts.
-  line(text, from, end) {
+  // How many codes the fragment of the entry numbered `position` has, where
+  // that is known.
+  fragmentLength(position) {
+    if (this.word === null) return null;
+    if (this.part === 'kept') return this.word;
+    if (this.text === null) return null;
+    return Math.max(0, Math.min(this.word, this.text - position));
+  }
+
+  // The line text[from, end), `length` codes long in all: kept as a
+  // substring only where it counts.
+  line(text, from, end, length) {
     const report = this.report;
     report.lines++;
+    if (this.open) {
+      // The rest of a fragment, after a CR LF of its own.
+      this.open.left -= 2 + length;
+      if (this.last) this.last.fragment += '\r\n' + text.slice(from, Math.min(end, from + kLongest));
+      if (this.open.left <= 0) this.open = null;
+      return;
+    }
+    const first = text.charCodeAt(from);
     if (this.part === 'candidates') {
-      const first = text.charCodeAt(from);
       if (first >= 48 && first <= 57) {
         report.candidates++;
+        this.openEntry(text, from, end, length);
         return;
       }
       if (end - from !== kKeptHeading.length || !text.startsWith(kKeptHeading, from)) {
@@ -94,14 +135,24 @@ export class ReportParser {
         this.last = {position: Number(entry[1]), fragment: line.slice(entry[0].length)};
         this.current.entries.push(this.last);
       }
-    } else if (this.last) {
+      this.openEntry(text, from, end, length);
+    } else if (this.last && this.word === null) {
       this.last.fragment += '\r\n' + line;
     } else {
       this.noteError(line);
     }
   }
 
-  // The error line the program ends with when a run fails (its class
+  // An entry whose fragment is longer than its line goes on after it.
+  openEntry(text, from, end, length) {
+    const entry = kEntry.exec(text.slice(from, Math.min(end, from + 24)));
+    if (!entry) return;
+    const want = this.fragmentLength(Number(entry[1]));
+    if (want !== null && length - entry[0].length < want)
+      this.open = {left: want - (length - entry[0].length)};
+  }
+
+// The error line the program ends with when a run fails (its class
   // name begins with E and is followed by ": ").
   noteError(line) {
     if (/^E[A-Za-z]+: /.test(line)) this.report.error = line;
@@ -118,6 +169,7 @@ export function parseReport(text, options) {
 // breathe between them.
 export async function readReport(blob, options = {}) {
   const parser = new ReportParser(options);
+  if (options.lengths) parser.setLengths(options.lengths.word, options.lengths.text);
   const decoder = new TextDecoder();
   const size = options.partSize || (1 << 20);
   for (let at = 0; at < blob.size; at += size) {
@@ -136,16 +188,45 @@ export function inputLines(text) {
   return {word: lines[0] || '', ciphertext: lines[1] || ''};
 }
 
+// The program counts positions in 16-bit codes, so the picture has a cell
+// for each: a character beyond them (a surrogate pair) stands in its first
+// cell, and its second is left empty.
+export function unitCells(text) {
+  const cells = [];
+  for (let at = 0; at < text.length; at++) {
+    const code = text.charCodeAt(at);
+    const next = text.charCodeAt(at + 1);
+    if (code >= 0xd800 && code <= 0xdbff && next >= 0xdc00 && next <= 0xdfff) {
+      cells.push(text.slice(at, at + 2), '');
+      at++;
+    } else {
+      cells.push(text[at]);
+    }
+  }
+  return cells;
+}
+
+// The lengths of the word and of the ciphertext the program read, from
+// the start of its input (`whole` if that is all of it); the ciphertext's
+// is null while its line is cut short.
+export function inputLengths(text, whole) {
+  const lines = text.split('\n', 3);
+  if (lines.length < 2 && !whole) return {word: null, text: null};
+  const {word, ciphertext} = inputLines(text);
+  return {word: word.length, text: lines.length === 3 || whole ? ciphertext.length : null};
+}
+
 // One code shown in a cell: control codes as their pictures, the codes
 // that XML cannot carry as U+FFFD, the rest as themselves, escaped.
 function cell(c) {
+  if (c.length === 2) return c;
   const code = c.charCodeAt(0);
   if (code < 32) return String.fromCharCode(0x2400 + code);
   if (code === 127) return '\u2421';
   if ((code >= 0xd800 && code <= 0xdfff) || code === 0xfffe || code === 0xffff) return '\ufffd';
   return {'<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;'}[c] || c;
 }
-const escape = (text) => Array.from(text, cell).join('');
+const escape = (text) => unitCells(text).map(cell).join('');
 
 const kCell = 13;          // one character's width in the picture
 const kRow = 20;           // one line's height
@@ -213,14 +294,14 @@ export function drawSvg(report, word, ciphertext) {
   }
   for (const drawing of drawings(report)) {
     const n = drawing.periods[0];
-    const fragment = Array.from(drawing.fragment);
+    const fragment = unitCells(drawing.fragment);
     const key = fragment.slice(0, n).join('');
     const shown = Math.min(fragment.length, kCells);
     // Two characters of context on each side of the word, where there are.
     const before = Math.min(2, drawing.position);
     const first = drawing.position - before;
-    const cipherChars = Array.from(ciphertext.slice(first, drawing.position + shown + 2));
-    const wordChars = Array.from(word).slice(0, shown);
+    const cipherChars = unitCells(ciphertext.slice(first, drawing.position + shown + 2));
+    const wordChars = unitCells(word).slice(0, shown);
     y += kRow * 1.5;
     text(0, y, escape('position ' + drawing.position + ': key ' + key + ' (period ' +
                       drawing.periods.join(', ') + ')' +
@@ -230,6 +311,7 @@ export function drawSvg(report, word, ciphertext) {
       y += kRow;
       text(0, y, label, ' fill="#333"');
       chars.forEach((c, i) => {
+        if (c === '') return;
         const x = kLabel + (offset + i) * kCell;
         text(x, y, escape(c), colour ? ' fill="' + colour(i) + '"' : '');
       });

@@ -4,8 +4,8 @@
 
 import assert from 'node:assert';
 import {test} from 'node:test';
-import {ReportParser, parseReport, inputLines, summary, drawSvg, kColours as colours}
-  from './crib_picture.js';
+import {ReportParser, parseReport, inputLengths, inputLines, summary, drawSvg,
+  kColours as colours} from './crib_picture.js';
 
 const lines = (...all) => block(all);
 const block = (all) => all.map((line) => line + '\r\n').join('');
@@ -138,4 +138,75 @@ test('the key\'s colours read on white', () => {
     const ratio = 1.05 / (luminance(colour) + 0.05);
     assert.ok(ratio >= 4.5, colour + ': ' + ratio.toFixed(2));
   }
+});
+
+// Reports written by cribscan for inputs that put CR LF and report-like
+// text inside fragments, and astral characters before the word.
+const crafted = {
+  // Word U+018E U+0191 U+00A3, ciphertext "  a": fragments "\r\n9", "\rK", "N".
+  input: '\u018e\u0191\u00a3\n  a\n',
+  report: lines('Mozne klice:', '0: \r\n9', '1: \rK', '2: N', 'Mozne realne klice:',
+                'Delka klice = 2:'),
+};
+
+test('a fragment holding CR LF and a report-like line is one entry, once lengths are known',
+     () => {
+  const parser = new ReportParser();
+  parser.setLengths(3, 3);
+  parser.push(crafted.report);
+  const report = parser.end();
+  assert.strictEqual(report.candidates, 3);
+  assert.deepStrictEqual(inputLengths(crafted.input, true), {word: 3, text: 3});
+  assert.deepStrictEqual(inputLengths('word\nciphert', false), {word: 4, text: null});
+  assert.deepStrictEqual(inputLengths('wor', false), {word: null, text: null});
+});
+
+test('a kept entry of a 6-letter word takes a crafted "99: " line as its fragment', () => {
+  const parser = new ReportParser();
+  parser.setLengths(6, 8);
+  parser.push(lines('Mozne klice:', '0: ab\r\n99', '1: abcdef', '2: abcdef', '3: abcde',
+                    '4: abcd', '5: abc', '6: ab', '7: a', 'Mozne realne klice:',
+                    'Delka klice = 2:', '0: ab\r\n99', 'Delka klice = 3:'));
+  const report = parser.end();
+  assert.strictEqual(report.candidates, 8);
+  assert.deepStrictEqual(report.lengths[0], {n: 2, count: 1,
+                                             entries: [{position: 0, fragment: 'ab\r\n99'}]});
+});
+
+test('a CR LF split between two parts of a long line still ends it', () => {
+  const long = '0: ' + 'x'.repeat(10000);
+  const parser = new ReportParser();
+  parser.push('Mozne klice:\r\n' + long + '\r');
+  parser.push('\n1: y\r\nMozne realne klice:\r\n');
+  const report = parser.end();
+  assert.strictEqual(report.candidates, 2);
+  assert.strictEqual(report.complete, true);
+});
+
+// The x of each character drawn in the row labelled `label`, by character.
+function rowOf(svg, label, nth = 0) {
+  const texts = [...svg.matchAll(/<text x="(\d+(?:\.\d+)?)" y="(\d+(?:\.\d+)?)"[^>]*>([^<]*)<\/text>/g)]
+      .map((m) => ({x: Number(m[1]), y: Number(m[2]), text: m[3]}));
+  const labels = texts.filter((t) => t.text === label);
+  const y = labels[nth].y;
+  return texts.filter((t) => t.y === y && t.text !== label);
+}
+
+test('astral characters take the two cells the program counts them as', () => {
+  const report = parseReport(lines('Mozne klice:', ...Array.from({length: 10}, (_, i) => i + ': x'),
+                                   'Mozne realne klice:', 'Delka klice = 2:', '4: aaaa'));
+  const svg = drawSvg(report, 'abab', '😀😀ababab');
+  const cipher = rowOf(svg, 'ciphertext');
+  const word = rowOf(svg, 'word');
+  assert.deepStrictEqual(cipher.map((c) => c.text), ['😀', 'a', 'b', 'a', 'b', 'a', 'b']);
+  // Under the ciphertext's a at position 4, the word's first a.
+  assert.strictEqual(word[0].x, cipher[1].x);
+  assert.deepStrictEqual(word.map((c) => c.text), ['a', 'b', 'a', 'b']);
+});
+
+test('the SVG is well-formed: & < > " in the texts are escaped', () => {
+  const report = parseReport(lines('Mozne klice:', '0: &<">', 'Mozne realne klice:',
+                                   'Delka klice = 2:', '0: &<">'));
+  const svg = drawSvg(report, 'a&b<', 'x&y<"z>');
+  assert.doesNotMatch(svg.replace(/&(amp|lt|gt|quot);/g, ''), /[&]|<(?![a-z/])/);
 });

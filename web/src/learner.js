@@ -2,7 +2,7 @@
 // writes, its rules, and its example, which one click types into the
 // terminal line by line; after a cribscan run, the picture of its report.
 // A file dropped on the input area becomes the chosen file.
-import {drawSvg, inputLines, readReport, ReportParser} from './crib_picture.js';
+import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './crib_picture.js';
 import {learnerTexts} from './learner_texts.js';
 import {typeExample} from './terminal_run.js';
 
@@ -85,7 +85,18 @@ export function setUpLearner(page) {
     forgetSvg();
     const parser = new ReportParser();
     const decoder = new TextDecoder();
+    let lengthsKnown = false;
     return {
+      // The lengths make the report's entries exact, once the ciphertext
+      // is typed whole.
+      typed: (text, capturing) => {
+        if (lengthsKnown) return;
+        const lengths = inputLengths(text, false);
+        if (lengths.text !== null || (!capturing && lengths.word !== null)) {
+          parser.setLengths(lengths.word, lengths.text);
+          lengthsKnown = true;
+        }
+      },
       push: (bytes) => parser.push(decoder.decode(bytes, {stream: true})),
       end: (input) => {
         parser.push(decoder.decode());
@@ -93,7 +104,8 @@ export function setUpLearner(page) {
       },
       ended: async (output, input) => {
         const head = await input.slice(0, 1 << 20).text();
-        const report = await readReport(output);
+        const lengths = inputLengths(head, input.size <= 1 << 20);
+        const report = await readReport(output, {lengths});
         if (!run.disposed) showPicture(report, head);
       },
     };

@@ -10,9 +10,11 @@ import {TerminalWriter, terminalDrained} from './terminal_writer.js';
 // ciphertext come first.
 export const kTypedBytes = 1 << 20;
 
-// `sinks` follow cribscan's report: push(bytes) as it is written, end(typed)
-// with the start of what was typed once the run has ended. `record(bytes)`
-// sees every write, for the tests.
+// `sinks` follow cribscan's report: typed(text, capturing) with the start
+// of what was typed so far (`capturing` while it is not cut short),
+// push(bytes) as the report is written, and end(typed) with the start of
+// what was typed once the run has ended. `record(bytes)` sees every write,
+// for the tests.
 export async function runInTerminal(run, {term, startWorker, sinks = [], record = null}) {
   // Held until the terminal is clean.
   const writer = run.own(new TerminalWriter(term));
@@ -33,6 +35,7 @@ export async function runInTerminal(run, {term, startWorker, sinks = [], record 
       if (sinks.length && typedSize < kTypedBytes) {
         typed.push(decoder.decode(bytes, {stream: true}));
         typedSize += bytes.length;
+        for (const sink of sinks) if (sink.typed) sink.typed(typed.join(''), typedSize < kTypedBytes);
       }
       run.setReading(false);
       send(bytes);
