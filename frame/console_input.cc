@@ -1,6 +1,7 @@
 #include "frame/console_input.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -111,6 +112,26 @@ class LineAssembler {
 };
 
 // Collects a line's bytes as they are, onto the end of `bytes`.
+// Room for `size` more bytes at the end of `bytes`, where it has too
+// little: for the rest of the input at once, where the host knows how much
+// that is (see Host::InputBytesLeft), with an eighth more for LFs that
+// become CR LF; else by GrowingArray's doubling.
+char* RoomForTheRest(GrowingArray<char>& bytes, std::size_t size) {
+  if (size > bytes.capacity() - bytes.size()) {
+    if (const std::optional<std::size_t> unread = input.host->InputBytesLeft()) {
+      const std::size_t rest = SizeSum(input.end - input.pos, *unread);
+      const std::size_t room = SizeSum(SizeSum(rest, rest / 8), 64);
+      bytes.reserve(SizeSum(bytes.size(), room > size ? room : size));
+    }
+  }
+  return bytes.Room(size);
+}
+
+char* AppendRoom(GrowingArray<char>& bytes, std::size_t size) {
+  RoomForTheRest(bytes, size);
+  return bytes.AppendUninitialized(size);
+}
+
 class LineBytes {
  public:
   explicit LineBytes(GrowingArray<char>& bytes)
@@ -118,8 +139,9 @@ class LineBytes {
 
   void AddWhole(std::string_view line) { Add(line.data(), line.size()); }
   void Add(const char* line, std::size_t size) {
-    if (size > 0)
-      std::memcpy(bytes_.AppendUninitialized(size), line, size);
+    if (size == 0)
+      return;
+    std::memcpy(AppendRoom(bytes_, size), line, size);
   }
   void Finish() {}
   void Discard() { bytes_.SetSize(start_); }
@@ -196,7 +218,7 @@ void PutCrLf(char* out) {
 
 // Appends a line's bytes and CR LF.
 void AppendLineWithBreak(GrowingArray<char>& bytes, std::string_view line) {
-  char* out = bytes.AppendUninitialized(line.size() + 2);
+  char* out = AppendRoom(bytes, line.size() + 2);
   std::memcpy(out, line.data(), line.size());
   PutCrLf(out + line.size());
 }
@@ -205,8 +227,8 @@ void AppendLineWithBreak(GrowingArray<char>& bytes, std::string_view line) {
 // mark stands, each with CR LF for its LF; returns the bytes taken and
 // whether it met the empty line.
 CopiedLines CopyPlainLines(GrowingArray<char>& bytes, std::string_view plain) {
-  const CopiedLines copied =
-      CopyLines(plain.data(), plain.size(), bytes.Room(2 * plain.size() + 16));
+  const CopiedLines copied = CopyLines(plain.data(), plain.size(),
+                                       RoomForTheRest(bytes, 2 * plain.size() + 16));
   bytes.SetSize(bytes.size() + copied.written);
   return copied;
 }
@@ -272,7 +294,7 @@ void ReadLinesUntilEmptyInto(GrowingArray<char>& bytes) {
     ReadLineBytesInto(bytes);
     if (bytes.size() == before)
       return;
-    PutCrLf(bytes.AppendUninitialized(2));
+    PutCrLf(AppendRoom(bytes, 2));
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
@@ -207,6 +209,55 @@ TEST_F(ConsoleInputTest, InputThatCannotBeOpenedRaises104AndIsTriedAgain) {
   EXPECT_EQ(host_.input_open_checks, 2);
   host_.input_open = true;
   EXPECT_EQ(ReadLine(), u"x");
+}
+
+// A host that knows how much of its input is left, as a page's file does.
+class SizedHost final : public Host {
+ public:
+  explicit SizedHost(std::string input) : input_(std::move(input)) {}
+  bool InputIsOpen() override { return true; }
+  bool OutputIsOpen() override { return true; }
+  bool OutputIsTerminal() override { return false; }
+  ssize_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = input_.copy(buffer, std::min<std::size_t>(size, 1000), at_);
+    at_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t Write(const char*, std::size_t size) override {
+    return static_cast<ssize_t>(size);
+  }
+  std::optional<std::size_t> InputBytesLeft() override {
+    return input_.size() - at_;
+  }
+
+ private:
+  std::string input_;
+  std::size_t at_ = 0;
+};
+
+TEST(ConsoleInputSizedTest, ALongLineGrowsOnceToTheRestOfTheInput) {
+  const std::unique_ptr<CodePage> page = MakeUtf8CodePage();
+  const std::string line(std::size_t{3} << 20, 'x');
+  struct Case {
+    std::string input, want;
+    bool until_empty;
+  } cases[] = {
+      {line + "\nrest\n", line, false},
+      {"ab\r\n" + line + "\n\n", "ab\r\n" + line + "\r\n", true},
+      {std::string(std::size_t{1} << 20, '\n').insert(0, "a"), "a\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SizedHost host(c.input);
+    InstallConsole(host, *page);
+    GrowingArray<char> bytes;
+    if (c.until_empty)
+      ReadLinesUntilEmptyInto(bytes);
+    else
+      ReadLineBytesInto(bytes);
+    EXPECT_EQ(std::string_view(bytes.data(), bytes.size()), c.want);
+    // Not doubled past the input: the rest, and an eighth for line breaks.
+    EXPECT_LE(bytes.capacity(), c.input.size() + c.input.size() / 8 + 1064);
+  }
 }
 
 TEST(ConsoleSetupTest,

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 
 namespace frame {
 
@@ -27,6 +28,13 @@ class Host {
   // Bytes taken from `bytes` (at least one when size > 0), or minus the
   // host's error.
   virtual ssize_t Write(const char* bytes, std::size_t size) = 0;
+
+  // The bytes of standard input still to be read, where the host knows
+  // them (a page's file). A line of bytes that outgrows its block then
+  // grows once to hold them all, rather than doubling: where no kernel can
+  // move a block's pages, each doubling copies the line and holds both
+  // copies at once.
+  virtual std::optional<std::size_t> InputBytesLeft() { return std::nullopt; }
 };
 
 // The process's standard input and output: on POSIX descriptors 0 and 1,

@@ -4,6 +4,7 @@
 // to wait suspends the program there and resumes it when the bytes come.
 
 #include <cstddef>
+#include <optional>
 
 #include "frame/host.h"
 
@@ -15,6 +16,7 @@ int ciphers_web_output_is_open();
 int ciphers_web_output_is_terminal();
 int ciphers_web_read(char* buffer, std::size_t size);
 int ciphers_web_write(const char* bytes, std::size_t size);
+double ciphers_web_input_bytes_left();
 void ciphers_web_write_error(const char* bytes, std::size_t size);
 }
 
@@ -43,6 +45,18 @@ class WebConsole final : public Host {
 
   ssize_t Write(const char* bytes, std::size_t size) override {
     return ciphers_web_write(bytes, CallSize(size));
+  }
+
+  // A double carries any file size a page can choose, exactly; below 0 is
+  // not known.
+  std::optional<std::size_t> InputBytesLeft() override {
+    const double left = ciphers_web_input_bytes_left();
+    if (!(left >= 0))
+      return std::nullopt;
+    constexpr auto kMost =
+        static_cast<double>(static_cast<std::size_t>(-1) / 2);
+    return left >= kMost ? static_cast<std::size_t>(kMost)
+                         : static_cast<std::size_t>(left);
   }
 };
 

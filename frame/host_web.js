@@ -1,5 +1,6 @@
 // The web host's JavaScript side: the calls that frame/host_web.cc
-// declares, over one of two bindings with the same six members.
+// declares, over one of two bindings with the same six members (and, where
+// it knows, inputBytesLeft(): the bytes of input still to come).
 //
 // - In a page, the object the page hands the module as `ciphersConsole`:
 //   read(size) gives the next bytes of standard input (a terminal's line,
@@ -132,6 +133,14 @@ var webHostCalls = {
   ciphers_web_output_is_terminal__deps: ['$ciphersConsole'],
   ciphers_web_output_is_terminal: function() {
     return ciphersConsole().outputIsTerminal() ? 1 : 0;
+  },
+
+  // The bytes of input still to come, where the console knows (a page's
+  // file), else -1.
+  ciphers_web_input_bytes_left__deps: ['$ciphersConsole'],
+  ciphers_web_input_bytes_left: function() {
+    var binding = ciphersConsole();
+    return binding.inputBytesLeft ? binding.inputBytesLeft() : -1;
   },
 
   ciphers_web_read__deps: ['$ciphersCall'],

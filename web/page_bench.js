@@ -9,8 +9,10 @@
 // live in the same process) and the browser process's, which holds the
 // Blobs, both beyond what they took with the page loaded, and the page's
 // JavaScript heap (CDP Performance.getMetrics, JSHeapUsedSize) at the end.
-// Then the start-up of a run (a run on a one-line input, the median of
-// five) and 16 MiB through each program under Node and natively.
+// Before them, the page's first use: usable after navigation, and the
+// first prompt after Run, with the CPU as it is and slowed 4x. Then the
+// start-up of a run (a run on a one-line input, the median of five) and
+// 16 MiB through each program under Node and natively.
 //
 // Not part of CI: it takes minutes. It drives only what every version of
 // the page has (#program, #file, #run-input, #download), so it measures an
@@ -212,6 +214,67 @@ async function startUp(given, origin) {
   }
 }
 
+// From navigation to the page usable (Run enabled and the terminal
+// drawn), and from a click on Run to shiftenc's first prompt on the
+// terminal's screen, in ms, with the CPU slowed `throttle` times (4, as a
+// phone): the median of five fresh page loads, the longest task during
+// them too.
+async function firstUse(given, origin, throttle) {
+  const browser = await launch(given);
+  const usable = [];
+  const prompt = [];
+  let longest = 0;
+  try {
+    for (let i = 0; i < 5; i++) {
+      const context = await browser.newContext({viewport: {width: 1000, height: 1000}});
+      const page = await context.newPage();
+      await page.addInitScript(() => {
+        window.ciphersLongest = 0;
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries())
+            window.ciphersLongest = Math.max(window.ciphersLongest, entry.duration);
+        }).observe({type: 'longtask'});
+      });
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
+      await page.goto(origin + '/', {waitUntil: 'commit'});
+      usable.push(await page.evaluate(() => new Promise((resolve) => {
+        const ready = () => {
+          const run = document.getElementById('run');
+          if (run && !run.disabled && document.querySelector('#terminal .xterm-screen')) {
+            resolve(performance.now());
+          } else {
+            requestAnimationFrame(ready);
+          }
+        };
+        ready();
+      })));
+      await page.waitForFunction(() => window.ciphersPage !== undefined);
+      prompt.push(await page.evaluate(() => new Promise((resolve) => {
+        const start = performance.now();
+        document.getElementById('run').click();
+        const shown = () => {
+          const buffer = window.ciphersPage.term.buffer.active;
+          for (let y = 0; y < buffer.length; y++) {
+            if (buffer.getLine(y).translateToString(true).startsWith('Zadejte klic:')) {
+              resolve(performance.now() - start);
+              return;
+            }
+          }
+          requestAnimationFrame(shown);
+        };
+        shown();
+      })));
+      longest = Math.max(longest, await page.evaluate(() => window.ciphersLongest));
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+  const median = (all) => all.sort((x, y) => x - y)[2];
+  return {usable: median(usable), prompt: median(prompt), longest};
+}
+
 // Seconds a run takes with standard input from `file` and standard
 // output to /dev/null.
 function timed(command, args, file) {
@@ -232,6 +295,13 @@ async function main() {
   const cases = [['shiftenc', 16], ['wheeldec', 16], ['cribscan', 16],
                  ['shiftenc', 64], ['wheeldec', 64]];
   try {
+    for (const throttle of [1, 4]) {
+      if (given.only && given.only !== 'start') break;
+      const r = await firstUse(given, origin, throttle);
+      console.log('CPU ' + throttle + 'x: usable ' + r.usable.toFixed(0) + ' ms after navigation, ' +
+                  'first prompt ' + r.prompt.toFixed(0) + ' ms after Run (medians of 5), ' +
+                  'longest task ' + r.longest.toFixed(0) + ' ms');
+    }
     console.log('program  MiB  download_s  answering_s  longest_task_ms  status_gap_ms  ' +
                 'renderer_MiB  browser_MiB  js_heap_MiB  status');
     for (const [name, mib] of cases) {

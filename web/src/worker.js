@@ -152,6 +152,8 @@ export function blobConsole(post, blob, chosenSize, reader = new FileReaderSync(
     return part;
   }
   const gathering = gatheringConsole(post, readSlice, () => read - slice.length, chosenSize);
+  // The program reserves a long line's memory from it at once.
+  gathering.inputBytesLeft = () => chosenSize - (read - slice.length);
   return gathering;
 }
 
