@@ -355,6 +355,48 @@ module.exports = async function uiCases(t) {
   await page.setViewportSize({width: 1920, height: 1080});
   await shot('desktop-1920x1080');
 
+  // On a fresh page: only the chosen program's module is loaded; and a
+  // long report stopped midway leaves nothing on the next run's screen.
+  const fresh = await page.context().newPage();
+  try {
+    await fresh.goto(t.origin + '/');
+    await fresh.waitForFunction(() => window.ciphersPage !== undefined &&
+        typeof window.shiftenc === 'function');
+    check('only the chosen program\'s module is loaded', await fresh.evaluate(
+        () => performance.getEntriesByType('resource').map((entry) => entry.name.split('/').pop())
+            .filter((name) => name.endsWith('.js')).sort()), ['page.js', 'shiftenc.js']);
+    const rows = () => fresh.evaluate(() => {
+      const buffer = window.ciphersPage.term.buffer.active;
+      const all = [];
+      for (let y = 0; y < buffer.length; y++) {
+        const row = buffer.getLine(y).translateToString(true);
+        if (row) all.push(row);
+      }
+      return all;
+    });
+    await fresh.selectOption('#program', 'cribscan');
+    await fresh.click('#run');
+    await fresh.evaluate(async () => {
+      const running = window.ciphersPage;
+      await running.whenReading();
+      running.typeLine('a'.repeat(300));
+      await running.whenReading();
+      running.typeLine('b'.repeat(30000));
+    });
+    await fresh.waitForFunction(() => window.ciphersPage.term.buffer.active.length > 500);
+    await fresh.click('#stop');
+    await fresh.selectOption('#program', 'shiftenc');
+    await fresh.click('#run');
+    await fresh.waitForFunction(() => window.ciphersPage.isRunning() &&
+        window.ciphersPage.term.buffer.active.getLine(1).translateToString(true) ===
+        'Zadejte klic:');
+    check('after Stop, the next run starts on a clean terminal', await rows(),
+          ['-- Sifrovator Viegenrovy sifry --', 'Zadejte klic:']);
+    await fresh.click('#stop');
+  } finally {
+    await fresh.close();
+  }
+
   // A report of nearly a million lines through the text box: the picture
   // draws its first entries and says how many there are. (Last, since the
   // output panel then holds a MiB of it.)

@@ -166,10 +166,11 @@ export function parseReport(text, options) {
 }
 
 // Reads a report from a Blob in parts of `size` bytes, letting the page
-// breathe between them.
+// breathe between them; `sizes` are the input's lengths, as setLengths
+// takes them.
 export async function readReport(blob, options = {}) {
   const parser = new ReportParser(options);
-  if (options.lengths) parser.setLengths(options.lengths.word, options.lengths.text);
+  if (options.sizes) parser.setLengths(options.sizes.word, options.sizes.text);
   const decoder = new TextDecoder();
   const size = options.partSize || (1 << 20);
   for (let at = 0; at < blob.size; at += size) {

@@ -4,7 +4,7 @@
 
 import assert from 'node:assert';
 import {test} from 'node:test';
-import {ReportParser, parseReport, inputLengths, inputLines, summary, drawSvg,
+import {ReportParser, parseReport, inputLengths, inputLines, readReport, summary, drawSvg,
   kColours as colours} from './crib_picture.js';
 
 const lines = (...all) => block(all);
@@ -209,4 +209,10 @@ test('the SVG is well-formed: & < > " in the texts are escaped', () => {
                                    'Delka klice = 2:', '0: &<">'));
   const svg = drawSvg(report, 'a&b<', 'x&y<"z>');
   assert.doesNotMatch(svg.replace(/&(amp|lt|gt|quot);/g, ''), /[&]|<(?![a-z/])/);
+});
+
+test('a report read from a Blob in parts, with the input\'s lengths, keeps its key lengths',
+     async () => {
+  const report = await readReport(new Blob([example]), {partSize: 5, sizes: {word: 5, text: 7}});
+  assert.deepStrictEqual(report, parseReport(example));
 });

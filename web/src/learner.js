@@ -104,8 +104,8 @@ export function setUpLearner(page) {
       },
       ended: async (output, input) => {
         const head = await input.slice(0, 1 << 20).text();
-        const lengths = inputLengths(head, input.size <= 1 << 20);
-        const report = await readReport(output, {lengths});
+        const sizes = inputLengths(head, input.size <= 1 << 20);
+        const report = await readReport(output, {sizes});
         if (!run.disposed) showPicture(report, head);
       },
     };
