@@ -283,7 +283,19 @@ module.exports = async function uiCases(t) {
     check('phone: the layout viewport is the screen\'s width', await phone.evaluate(
         () => window.innerWidth), 390);
     check('phone: the line field shows on a touch screen', await phone.isVisible('#line'), true);
+    // The terminal, its line field and the status within the first screen.
+    const inView = () => phone.evaluate(() => ['terminal', 'line-form', 'status'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return id + (box.top >= 0 && box.bottom <= window.innerHeight ? ' in view' : ' out of view');
+    }));
+    const allInView = ['terminal in view', 'line-form in view', 'status in view'];
+    check('phone: the terminal and its line field on the first screen', await inView(),
+          allInView);
+    await phone.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
     await phone.tap('#run');
+    await phone.waitForFunction(() => window.ciphersPage.isRunning());
+    check('phone: after Run, the terminal, the line field and the status in view',
+          await inView(), allInView);
     for (const answer of answersOf('shiftenc')) {
       await waitForLine(phone, answer.after);
       for (const line of answer.lines) {

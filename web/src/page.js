@@ -85,6 +85,9 @@ export function createPage(startWorker) {
     const run = runner.begin(new Run(name));
     state.terminalBytes = [];
     elements.status.textContent = name + ' is running';
+    // The terminal, its line field and its status in view together, where
+    // the screen has room for them.
+    elements.status.parentElement.scrollIntoView({block: 'nearest'});
     term.focus();
     const record = (bytes) => { if (state.recordTerminal) state.terminalBytes.push(bytes); };
     runInTerminal(run, {term, startWorker, sinks: cribscanSinks(run), record});
