@@ -12,18 +12,21 @@
 // output with what the Linux programs write for the same input. A
 // screenshot of each state (state-idle, -running, -stopped, -ended,
 // -error) and after each case goes to the output folder; the longest
-// main-thread task of the long terminal run is logged.
+// main-thread task of the long terminal run is logged. Each case is a
+// node:test test on a fresh page (browser_ui_test.js gives the interface's
+// sections), and waits for states, not for times.
 //
 // Usage: browser_test.js --page DIR --linux BUILD_DIR --out DIR [--chromium PATH]
 //                        [--python PATH]
 
 'use strict';
 
+const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
+const {after, before, test} = require('node:test');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {axeCheck} = require('./browser_ui_test.js');
 const {onPath, serve} = require('./test_server.js');
 
 function options() {
@@ -101,15 +104,14 @@ function expectedScreen(stdout, answers) {
   return shown;
 }
 
-let failures = 0;
-let passes = 0;
+// The checks of the case going on that failed.
+let failed = [];
 function check(what, got, want) {
   const same = JSON.stringify(got) === JSON.stringify(want);
   if (same) {
-    passes++;
     console.log('ok ' + what);
   } else {
-    failures++;
+    failed.push(what);
     console.log('FAIL ' + what + '\n  got  ' + JSON.stringify(got).slice(0, 2000) +
                 '\n  want ' + JSON.stringify(want).slice(0, 2000));
   }
@@ -399,7 +401,7 @@ function visibleStart(stdout, count) {
 // A file run from choosing to the end: progress while it runs, Stop, the
 // bounded view, the download, and a file that changes or vanishes.
 async function fileCases(page, given, out) {
-  await axeCheck(page, 'idle, before any run', check);
+  await ui.axeCheck(page, 'idle, before any run', check);
   await page.screenshot({path: path.join(out, 'state-idle.png'), fullPage: true});
   // Running, with progress, then stopped: cribscan's report of an 8-letter
   // word on 4 MiB is some 90 MB.
@@ -415,14 +417,14 @@ async function fileCases(page, given, out) {
         /MiB written/.test(said) && !/ 0\.0 MiB written/.test(said);
   }, null, {timeout: 60000});
   check('a long run: Stop is enabled', await page.isEnabled('#stop'), true);
-  await axeCheck(page, 'running from a file, with progress', check);
+  await ui.axeCheck(page, 'running from a file, with progress', check);
   await page.screenshot({path: path.join(out, 'state-running.png'), fullPage: true});
   await page.click('#stop');
   const stopped = await status(page, '#input-status');
   check('Stop ends the run', stopped.split(',')[0],
         'cribscan stopped: the Stop button ended the run');
   check('after Stop, the Run buttons answer', await page.isEnabled('#run-input'), true);
-  await axeCheck(page, 'stopped', check);
+  await ui.axeCheck(page, 'stopped', check);
   await page.screenshot({path: path.join(out, 'state-stopped.png'), fullPage: true});
   fs.unlinkSync(long);
 
@@ -445,7 +447,7 @@ async function fileCases(page, given, out) {
         shown.every((line) => line.length <= 240 * 3 + 6), true);
   check('the view: the end of the output', shown.slice(-2),
         ['[... ' + want.stdout.length + ' bytes in all: the download holds them ...]', '']);
-  await axeCheck(page, 'ended, with the view and the download', check);
+  await ui.axeCheck(page, 'ended, with the view and the download', check);
   await page.screenshot({path: path.join(out, 'state-ended.png'), fullPage: true});
   // Copy puts the output's start on the clipboard.
   await page.click('#copy');
@@ -467,9 +469,10 @@ async function fileCases(page, given, out) {
     fs.writeFileSync(chosen, 'lemon\nattackatdawn\n');
     await page.selectOption('#program', 'shiftenc');
     await page.setInputFiles('#file', chosen);
-    // Its time stamp moves on too, in case the file system keeps whole seconds.
-    await new Promise((resolve) => setTimeout(resolve, 1100));
     spoil(chosen);
+    // Its time stamp moves on too, as a file system that keeps whole
+    // seconds might not show.
+    if (fs.existsSync(chosen)) fs.utimesSync(chosen, new Date(), new Date(Date.now() + 5000));
     await page.click('#run-input');
     const endedSo = await status(page, '#input-status');
     check('a file that ' + what + ' after it was chosen: status', endedSo.split(',')[0],
@@ -477,7 +480,7 @@ async function fileCases(page, given, out) {
     check('a file that ' + what + ' after it was chosen: the error line',
           (await downloaded(page, out)).toString('latin1'), failed);
     if (what === 'changes') {
-      await axeCheck(page, 'a read failure\'s error line', check);
+      await ui.axeCheck(page, 'a read failure\'s error line', check);
       await page.screenshot({path: path.join(out, 'state-error.png'), fullPage: true});
     }
     if (fs.existsSync(chosen)) fs.unlinkSync(chosen);
@@ -580,63 +583,79 @@ function missing(given) {
   return lacking;
 }
 
-async function main() {
-  const given = options();
+// Each case on a fresh page, so that one failure hides no other and names
+// itself: it fails on any of its checks, on an error in the page, or on a
+// request beyond the page.
+const given = options();
+let server = null;
+let origin = null;
+let browser = null;
+let typed = null;
+
+before(async () => {
   const lacking = missing(given);
-  if (lacking.length) {
-    for (const line of lacking) console.error('browser_test.js: ' + line);
-    process.exit(1);
-  }
-  const typed = typedCases(given);
-  const folder = path.resolve(given.page);
+  if (lacking.length) throw new Error(lacking.map((line) => 'browser_test.js: ' + line).join('\n'));
+  typed = typedCases(given);
   fs.mkdirSync(given.out, {recursive: true});
-  const {server, origin} = await serve(folder);
-  const browser = await chromium.launch({
+  ({server, origin} = await serve(path.resolve(given.page)));
+  browser = await chromium.launch({
     executablePath: onPath(given.chromium),
     headless: true,
     args: ['--disable-background-networking', '--disable-component-update',
            '--disable-sync', '--no-first-run', '--disable-gpu', '--disable-quic'],
   });
-  const requests = [];
-  const problems = [];
-  try {
+  await ui.loadTexts();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+function pageCase(name, body) {
+  test(name, async () => {
+    failed = [];
     const context = await browser.newContext({viewport: {width: 1000, height: 1000},
                                               acceptDownloads: true});
-    const page = await context.newPage();
-    page.on('request', (request) => {
-      if (!/^(blob|data):/.test(request.url()) && !request.url().startsWith(origin))
-        requests.push(request.url());
-    });
-    page.on('pageerror', (error) => problems.push(String(error)));
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(message.text());
-    });
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin});
-    await page.addInitScript(watchLongTasks);
-    await page.goto(origin + '/');
-    await page.waitForFunction(() => window.ciphersPage !== undefined);
-    await fileCases(page, given, given.out);
-    await terminalCases(page, typed, given.out);
-    await lineDisciplineCases(page, given, given.out);
-    await outputStaysOutputCase(page, given, given.out);
-    await flowControlCase(page, given, given.out);
-    await textBoxCase(page, given, given.out);
-    await memoryCase(page, given, typed, given.out);
-    await require('./browser_ui_test.js')({
-      page, origin, out: given.out, check, screen, expectedScreen,
-      linux: (name, input) => linux(given, name, input)});
-    await folderCase(context, given, typed, given.out);
-    check('nothing requested beyond the page', requests, []);
-    check('no error in the page', problems, []);
-  } finally {
-    await browser.close();
-    server.kill();
-  }
-  console.log(passes + ' passed, ' + failures + ' failed');
-  process.exit(failures ? 1 : 0);
+    const requests = [];
+    const problems = [];
+    try {
+      const page = await context.newPage();
+      page.on('request', (request) => {
+        if (!/^(blob|data):/.test(request.url()) && !request.url().startsWith(origin))
+          requests.push(request.url());
+      });
+      page.on('pageerror', (error) => problems.push(String(error)));
+      page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(message.text());
+      });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin});
+      await page.addInitScript(watchLongTasks);
+      await page.goto(origin + '/');
+      await page.waitForFunction(() => window.ciphersPage !== undefined);
+      await body(page, context);
+      check('nothing requested beyond the page', requests, []);
+      check('no error in the page', problems, []);
+    } finally {
+      await context.close();
+    }
+    assert.deepStrictEqual(failed, [], 'the checks that failed');
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+const ui = require('./browser_ui_test.js');
+const out = given.out;
+pageCase('file runs: progress, Stop, the view, Copy, a file changed or gone, a lone CR',
+         (page) => fileCases(page, given, out));
+pageCase('the table\'s typed dialogues in the terminal', (page) => terminalCases(page, typed, out));
+pageCase('the line discipline: pastes, control codes, Ctrl-C',
+         (page) => lineDisciplineCases(page, given, out));
+pageCase('output stays output', (page) => outputStaysOutputCase(page, given, out));
+pageCase('a 60 MB report through the terminal', (page) => flowControlCase(page, given, out));
+pageCase('1 MB through the text box', (page) => textBoxCase(page, given, out));
+pageCase('a line beyond the memory', (page) => memoryCase(page, given, typed, out));
+for (const section of ui.sections) {
+  pageCase(section.name, (page) => section.run(page, {
+    origin, out, check, screen, expectedScreen, linux: (name, input) => linux(given, name, input)}));
+}
+pageCase('opened from a folder', (page, context) => folderCase(context, given, typed, out));

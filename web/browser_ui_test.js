@@ -1,5 +1,5 @@
 // The page as a learner meets it, in the browser test (browser_test.js
-// runs these on its page): axe-core over every state, the keyboard alone,
+// runs each section on a fresh page): axe-core over every state, the keyboard alone,
 // the examples typed by their button, the line field, a file dropped on
 // the input area, the picture of cribscan's report, the text size, and
 // the page on a phone and on a projector, with a screenshot of each.
@@ -84,346 +84,385 @@ async function axeCheck(page, state, check) {
   check('axe-core, ' + state + ': no violation', violations, []);
 }
 
-module.exports = async function uiCases(t) {
-  ({learnerTexts} = await import('./src/learner_texts.js'));
-  const {page, out, check} = t;
+// What each section uses on its page: screenshots named by state, axe-core,
+// and a wait for a run's end.
+function helpers(page, t) {
   const start = Date.now();
   const shot = (name) => console.log('  ' + name + ' at ' + (Date.now() - start) / 1000 + ' s') ||
-      page.screenshot({path: path.join(out, name + '.png'), fullPage: true});
+      page.screenshot({path: path.join(t.out, name + '.png'), fullPage: true});
+  const axeOn = (on, state) => axeCheck(on, state, t.check);
+  return {shot, axeOn, axe: (state) => axeOn(page, state), ended: (selector) => endedOn(page, selector)};
+}
 
-  const axeOn = (on, state) => axeCheck(on, state, check);
-  const axe = (state) => axeOn(page, state);
+// The sections of the page's interface, each run on a fresh page by the
+// browser test: `run(page, t)`, t holding check, out, origin, screen,
+// expectedScreen and linux.
+const sections = [
+  {
+    name: 'the keyboard alone: Tab, a run, the announcement, the picture and its SVG',
+    async run(page, t) {
+      const h = helpers(page, t);
+      await h.axe('idle');
+      await h.shot('idle');
 
-  const ended = (selector) => endedOn(page, selector);
-
-  await page.goto(t.origin + '/');
-  await page.waitForFunction(() => window.ciphersPage !== undefined);
-  await axe('idle');
-  await shot('idle');
-
-  // The keyboard alone: Tab to the program, choose cribscan, Tab to Run,
-  // Enter, and type the dialogue into the terminal.
-  await page.evaluate(() => document.activeElement.blur());
-  const reached = [];
-  for (let i = 0; i < 40; i++) {
-    await page.keyboard.press('Tab');
-    const id = await page.evaluate(() => document.activeElement.id ||
-                                          document.activeElement.className);
-    if (id === reached[0]) break;
-    reached.push(id);
-  }
-  for (const id of ['text-size', 'screen-reader', 'line-field-toggle', 'program', 'run',
-                    'example', 'xterm-helper-textarea', 'input', 'file', 'run-input']) {
-    check('Tab reaches #' + id, reached.includes(id), true);
-  }
-  await page.evaluate(() => document.activeElement.blur());
-  let tabs = 0;
-  while (await page.evaluate(() => document.activeElement.id) !== 'program' && tabs++ < 10)
-    await page.keyboard.press('Tab');
-  await page.keyboard.press('ArrowDown');  // shiftenc to cribscan
-  check('the keyboard chooses cribscan', await page.inputValue('#program'), 'cribscan');
-  await page.keyboard.press('Tab');
-  check('Tab goes on to Run', await page.evaluate(() => document.activeElement.id), 'run');
-  await page.keyboard.press('Enter');
-  const answers = answersOf('cribscan');
-  await page.waitForFunction(() => window.ciphersPage.isRunning());
-  await page.waitForFunction(() => /Zadejte slovo/.test(
-      document.querySelector('#terminal').textContent));
-  await axe('running');
-  await shot('keyboard-running');
-  // During the run Shift+Tab leaves the terminal and Tab comes back to it.
-  const focused = () => page.evaluate(() => document.activeElement.id ||
-                                             document.activeElement.className);
-  await page.keyboard.press('Shift+Tab');
-  // (Run and its example are disabled while it runs; Stop is not.)
-  check('Shift+Tab leaves the running terminal for Stop', await focused(), 'stop');
-  await page.keyboard.press('Tab');
-  check('Tab comes back to it', await focused(), 'xterm-helper-textarea');
-  for (const answer of answers) {
-    await waitForLine(page, answer.after);
-    for (const line of answer.lines) {
-      await page.keyboard.type(line);
+      // The keyboard alone: Tab to the program, choose cribscan, Tab to Run,
+      // Enter, and type the dialogue into the terminal.
+      await page.evaluate(() => document.activeElement.blur());
+      const reached = [];
+      for (let i = 0; i < 40; i++) {
+        await page.keyboard.press('Tab');
+        const id = await page.evaluate(() => document.activeElement.id ||
+                                              document.activeElement.className);
+        if (id === reached[0]) break;
+        reached.push(id);
+      }
+      for (const id of ['text-size', 'screen-reader', 'line-field-toggle', 'program', 'run',
+                        'example', 'xterm-helper-textarea', 'input', 'file', 'run-input']) {
+        t.check('Tab reaches #' + id, reached.includes(id), true);
+      }
+      await page.evaluate(() => document.activeElement.blur());
+      let tabs = 0;
+      while (await page.evaluate(() => document.activeElement.id) !== 'program' && tabs++ < 10)
+        await page.keyboard.press('Tab');
+      await page.keyboard.press('ArrowDown');  // shiftenc to cribscan
+      t.check('the keyboard chooses cribscan', await page.inputValue('#program'), 'cribscan');
+      await page.keyboard.press('Tab');
+      t.check('Tab goes on to Run', await page.evaluate(() => document.activeElement.id), 'run');
       await page.keyboard.press('Enter');
-    }
-  }
-  await ended('#status');
-  const cribscanLinux = t.linux('cribscan', inputOf(learnerTexts.programs.cribscan.example));
-  check('the keyboard alone: cribscan\'s screen', await t.screen(page),
-        t.expectedScreen(cribscanLinux.stdout, answers));
-  // Said once, from a live region of its own: the status lines change as
-  // a run goes on, and are not live.
-  check('the end is announced', await page.evaluate(() => {
-    const said = document.getElementById('announcement');
-    return [said.getAttribute('aria-live'), said.textContent,
-            ...['status', 'input-status'].map((id) => {
-              const line = document.getElementById(id);
-              return line.getAttribute('aria-live') || line.getAttribute('role');
-            })];
-  }), ['polite', 'cribscan ended with status 0', null, null]);
-
-  // The picture of its report: the key kt at position 2, and its SVG.
-  await page.waitForSelector('#crib-picture svg');
-  const drawn = await page.textContent('#crib-picture svg');
-  check('the picture: key kt at position 2 with periods 2 and 4',
-        drawn.includes('position 2: key kt (period 2, 4)'), true);
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.click('#crib-save')]);
-  const svgPath = path.join(out, 'cribscan-picture.svg');
-  await download.saveAs(svgPath);
-  check('the picture saved as SVG', /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/.test(
-      fs.readFileSync(svgPath, 'utf8')), true);
-  await axe('ended, with the picture');
-  await shot('cribscan-picture');
-
-  // Each example by its button: the same screen as the lines typed.
-  for (const name of Object.keys(learnerTexts.programs)) {
-    await page.selectOption('#program', name);
-    await page.click('#example');
-    await ended('#status');
-    const want = t.linux(name, inputOf(learnerTexts.programs[name].example));
-    check(name + '\'s example by its button: status', await page.textContent('#status'),
-          name + ' ended with status ' + want.status);
-    check(name + '\'s example by its button: screen', await t.screen(page),
-          t.expectedScreen(want.stdout, answersOf(name)));
-    await shot(name + '-example-button');
-  }
-
-  // An error line, in the state it leaves.
-  await page.selectOption('#program', 'shiftenc');
-  await page.click('#run');
-  await waitForLine(page, 'Zadejte klic:');
-  await page.keyboard.press('Enter');
-  await waitForLine(page, 'Zadejte plaintext:');
-  await page.keyboard.type('attackatdawn');
-  await page.keyboard.press('Enter');
-  await ended('#status');
-  check('an empty key: the error line', (await t.screen(page)).pop(),
-        'EDivByZero: Division by zero');
-  await axe('error');
-  await shot('error-line');
-
-  // The line field, as a touch screen shows it: each Send is one Enter.
-  await page.check('#line-field-toggle');
-  await page.selectOption('#program', 'wheeldec');
-  await page.click('#run');
-  for (const answer of answersOf('wheeldec')) {
-    await waitForLine(page, answer.after);
-    for (const line of answer.lines) {
-      await page.fill('#line', line);
-      await page.click('#send');
-    }
-  }
-  await ended('#status');
-  const wheeldecLinux = t.linux('wheeldec', inputOf(learnerTexts.programs.wheeldec.example));
-  check('the line field: wheeldec\'s screen', await t.screen(page),
-        t.expectedScreen(wheeldecLinux.stdout, answersOf('wheeldec')));
-  await axe('ended, with the line field');
-  await shot('line-field');
-
-  // Screen-reader mode, and the larger text: the terminal refits.
-  await page.check('#screen-reader');
-  check('screen-reader mode', await page.evaluate(
-      () => window.ciphersPage.term.options.screenReaderMode), true);
-  await axe('screen-reader mode');
-  await shot('screen-reader-mode');
-  await page.uncheck('#screen-reader');
-  const before = await page.evaluate(() => window.ciphersPage.term.cols);
-  await page.selectOption('#text-size', '28');
-  await page.waitForFunction((cols) => window.ciphersPage.term.cols < cols, before);
-  check('the larger text: the terminal\'s font', await page.evaluate(
-      () => window.ciphersPage.term.options.fontSize), 28);
-  await page.selectOption('#text-size', '15');
-
-  // A file dropped on the input area is the input, every byte of it: a
-  // lone CR stays a code of the line, as from a file on Linux.
-  const bytes = Buffer.from('lemon\rx\nattack\n', 'latin1');
-  const transfer = await page.evaluateHandle((given) => {
-    const data = new DataTransfer();
-    data.items.add(new File([new Uint8Array(given)], 'dropped.txt'));
-    return data;
-  }, [...bytes]);
-  await page.dispatchEvent('#input-area', 'dragover', {dataTransfer: transfer});
-  await page.dispatchEvent('#input-area', 'drop', {dataTransfer: transfer});
-  check('the dropped file is the chosen file', await page.evaluate(
-      () => document.getElementById('file').files[0].name), 'dropped.txt');
-  await page.fill('#input', '');
-  await page.selectOption('#program', 'shiftenc');
-  await page.click('#run-input');
-  await ended('#input-status');
-  const [output] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
-  const saved = path.join(out, 'dropped-output.txt');
-  await output.saveAs(saved);
-  check('the dropped file: shiftenc\'s output', fs.readFileSync(saved).equals(
-      t.linux('shiftenc', bytes).stdout), true);
-  fs.unlinkSync(saved);
-  await axe('ended, from a file');
-  await shot('dropped-file');
-
-  // A projector: the larger text, the terminal refitted to its box.
-  await page.setViewportSize({width: 1920, height: 1080});
-  await page.selectOption('#text-size', '28');
-  await typedExample(page, 'cribscan');
-  check('projector: the terminal fills its box', await fitsItsBox(page), true);
-  await axe('projector-1920x1080');
-  await shot('projector-1920x1080');
-  await page.setViewportSize({width: 1000, height: 1000});
-  await page.selectOption('#text-size', '15');
-
-  // A phone, as a phone lays the page out: touch, a coarse pointer, and
-  // the viewport the page asks for. The line field shows by itself, a
-  // line sent with it is one Enter, and nothing overflows 390 px.
-  const phoneContext = await page.context().browser().newContext({
-    viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
-  const phone = await phoneContext.newPage();
-  const problems = [];
-  phone.on('pageerror', (error) => problems.push(String(error)));
-  try {
-    await phone.goto(t.origin + '/');
-    await phone.waitForFunction(() => window.ciphersPage !== undefined);
-    check('phone: the layout viewport is the screen\'s width', await phone.evaluate(
-        () => window.innerWidth), 390);
-    check('phone: the line field shows on a touch screen', await phone.isVisible('#line'), true);
-    // The terminal, its line field and the status within the first screen.
-    const inView = () => phone.evaluate(() => ['terminal', 'line-form', 'status'].map((id) => {
-      const box = document.getElementById(id).getBoundingClientRect();
-      return id + (box.top >= 0 && box.bottom <= window.innerHeight ? ' in view' : ' out of view');
-    }));
-    const allInView = ['terminal in view', 'line-form in view', 'status in view'];
-    check('phone: the terminal and its line field on the first screen', await inView(),
-          allInView);
-    await phone.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
-    await phone.tap('#run');
-    await phone.waitForFunction(() => window.ciphersPage.isRunning());
-    check('phone: after Run, the terminal, the line field and the status in view',
-          await inView(), allInView);
-    for (const answer of answersOf('shiftenc')) {
-      await waitForLine(phone, answer.after);
-      for (const line of answer.lines) {
-        await phone.fill('#line', line);
-        await phone.tap('#send');
+      const answers = answersOf('cribscan');
+      await page.waitForFunction(() => window.ciphersPage.isRunning());
+      await page.waitForFunction(() => /Zadejte slovo/.test(
+          document.querySelector('#terminal').textContent));
+      await h.axe('running');
+      await h.shot('keyboard-running');
+      // During the run Shift+Tab leaves the terminal and Tab comes back to it.
+      const focused = () => page.evaluate(() => document.activeElement.id ||
+                                                 document.activeElement.className);
+      await page.keyboard.press('Shift+Tab');
+      // (Run and its example are disabled while it runs; Stop is not.)
+      t.check('Shift+Tab leaves the running terminal for Stop', await focused(), 'stop');
+      await page.keyboard.press('Tab');
+      t.check('Tab comes back to it', await focused(), 'xterm-helper-textarea');
+      for (const answer of answers) {
+        await waitForLine(page, answer.after);
+        for (const line of answer.lines) {
+          await page.keyboard.type(line);
+          await page.keyboard.press('Enter');
+        }
       }
-    }
-    await endedOn(phone, '#status');
-    check('phone: shiftenc\'s screen by the line field', await t.screen(phone),
-          t.expectedScreen(t.linux('shiftenc', inputOf(learnerTexts.programs.shiftenc.example))
-              .stdout, answersOf('shiftenc')));
-    await typedExample(phone, 'cribscan');
-    check('phone: nothing overflows the width', await phone.evaluate(
-        () => document.documentElement.scrollWidth <= window.innerWidth), true);
-    check('phone: the terminal fills its box', await fitsItsBox(phone), true);
-    // Every text size, the largest too: nothing wider than the screen, and
-    // a tap on Run in the text box's section lands on it.
-    for (const size of ['12', '15', '20', '28']) {
-      await phone.selectOption('#text-size', size);
-      await phone.waitForFunction(() => new Promise((resolve) =>
-        requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
-      check('phone, text size ' + size + ': no wider than the screen', await phone.evaluate(
-          () => [document.documentElement.scrollWidth, window.innerWidth]), [390, 390]);
-      check('phone, text size ' + size + ': a tap on Run on this input lands on it',
-            await phone.evaluate(() => {
-              const button = document.getElementById('run-input');
-              button.scrollIntoView({block: 'center'});
-              const box = button.getBoundingClientRect();
-              return document.elementFromPoint(box.left + box.width / 2,
-                                               box.top + box.height / 2) === button;
-            }), true);
-      if (size === '28') {
-        await phone.evaluate(() => window.scrollTo(0, 0));
-        await phone.screenshot({path: path.join(out, 'phone-390x844-largest-text.png')});
+      await h.ended('#status');
+      const cribscanLinux = t.linux('cribscan', inputOf(learnerTexts.programs.cribscan.example));
+      t.check('the keyboard alone: cribscan\'s screen', await t.screen(page),
+            t.expectedScreen(cribscanLinux.stdout, answers));
+      // Said once, from a live region of its own: the status lines change as
+      // a run goes on, and are not live.
+      t.check('the end is announced', await page.evaluate(() => {
+        const said = document.getElementById('announcement');
+        return [said.getAttribute('aria-live'), said.textContent,
+                ...['status', 'input-status'].map((id) => {
+                  const line = document.getElementById(id);
+                  return line.getAttribute('aria-live') || line.getAttribute('role');
+                })];
+      }), ['polite', 'cribscan ended with status 0', null, null]);
+
+      // The picture of its report: the key kt at position 2, and its SVG.
+      await page.waitForSelector('#crib-picture svg');
+      const drawn = await page.textContent('#crib-picture svg');
+      t.check('the picture: key kt at position 2 with periods 2 and 4',
+            drawn.includes('position 2: key kt (period 2, 4)'), true);
+      const [download] = await Promise.all([page.waitForEvent('download'),
+                                            page.click('#crib-save')]);
+      const svgPath = path.join(t.out, 'cribscan-picture.svg');
+      await download.saveAs(svgPath);
+      t.check('the picture saved as SVG', /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/.test(
+          fs.readFileSync(svgPath, 'utf8')), true);
+      await h.axe('ended, with the picture');
+      await h.shot('cribscan-picture');
+    },
+  },
+  {
+    name: 'each example by its button, an error line, the line field',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // Each example by its button: the same screen as the lines typed.
+      for (const name of Object.keys(learnerTexts.programs)) {
+        await page.selectOption('#program', name);
+        await page.click('#example');
+        await h.ended('#status');
+        const want = t.linux(name, inputOf(learnerTexts.programs[name].example));
+        t.check(name + '\'s example by its button: status', await page.textContent('#status'),
+              name + ' ended with status ' + want.status);
+        t.check(name + '\'s example by its button: screen', await t.screen(page),
+              t.expectedScreen(want.stdout, answersOf(name)));
+        await h.shot(name + '-example-button');
       }
-    }
-    await phone.selectOption('#text-size', '15');
-    await axeOn(phone, 'phone-390x844');
-    console.log('  phone-390x844 at ' + (Date.now() - start) / 1000 + ' s');
-    await phone.screenshot({path: path.join(out, 'phone-390x844.png'), fullPage: true});
-    check('phone: no error in the page', problems, []);
-  } finally {
-    await phoneContext.close();
-  }
 
-  // Stop by keyboard leaves the focus on Run; a key in the idle terminal
-  // says how to start; the text box suggests the chosen program's input.
-  await page.selectOption('#program', 'shiftenc');
-  await page.click('#run');
-  await page.waitForFunction(() => window.ciphersPage.isRunning());
-  await page.focus('#stop');
-  await page.keyboard.press('Enter');
-  await ended('#status');
-  await page.waitForFunction(() => !document.querySelector('#run').disabled);
-  check('after Stop by keyboard, the focus is on Run',
-        await page.evaluate(() => document.activeElement.id), 'run');
-  await page.click('#terminal');
-  await page.keyboard.type('x');
-  check('a key in the idle terminal says how to start', await page.textContent('#status'),
-        'No program is running: choose one and press Run in the terminal, or Type its ' +
-        'example.');
-  const placeholders = [];
-  for (const name of ['shiftenc', 'cribscan', 'wheeldec']) {
-    await page.selectOption('#program', name);
-    placeholders.push(await page.getAttribute('#input', 'placeholder'));
-  }
-  check('the text box suggests the chosen program\'s example', placeholders,
-        ['lemon\nattackatdawn', 'apple\nwrkizeo', 'lemon\nLXFOPV EFRNHR\n\n']);
-  await page.setViewportSize({width: 1920, height: 1080});
-  await shot('desktop-1920x1080');
+      // An error line, in the state it leaves.
+      await page.selectOption('#program', 'shiftenc');
+      await page.click('#run');
+      await waitForLine(page, 'Zadejte klic:');
+      await page.keyboard.press('Enter');
+      await waitForLine(page, 'Zadejte plaintext:');
+      await page.keyboard.type('attackatdawn');
+      await page.keyboard.press('Enter');
+      await h.ended('#status');
+      t.check('an empty key: the error line', (await t.screen(page)).pop(),
+            'EDivByZero: Division by zero');
+      await h.axe('error');
+      await h.shot('error-line');
 
-  // On a fresh page: only the chosen program's module is loaded; and a
-  // long report stopped midway leaves nothing on the next run's screen.
-  const fresh = await page.context().newPage();
-  try {
-    await fresh.goto(t.origin + '/');
-    await fresh.waitForFunction(() => window.ciphersPage !== undefined &&
-        typeof window.shiftenc === 'function');
-    check('only the chosen program\'s module is loaded', await fresh.evaluate(
-        () => performance.getEntriesByType('resource').map((entry) => entry.name.split('/').pop())
-            .filter((name) => name.endsWith('.js')).sort()), ['page.js', 'shiftenc.js']);
-    const rows = () => fresh.evaluate(() => {
-      const buffer = window.ciphersPage.term.buffer.active;
-      const all = [];
-      for (let y = 0; y < buffer.length; y++) {
-        const row = buffer.getLine(y).translateToString(true);
-        if (row) all.push(row);
+      // The line field, as a touch screen shows it: each Send is one Enter.
+      await page.check('#line-field-toggle');
+      await page.selectOption('#program', 'wheeldec');
+      await page.click('#run');
+      for (const answer of answersOf('wheeldec')) {
+        await waitForLine(page, answer.after);
+        for (const line of answer.lines) {
+          await page.fill('#line', line);
+          await page.click('#send');
+        }
       }
-      return all;
-    });
-    await fresh.selectOption('#program', 'cribscan');
-    await fresh.click('#run');
-    await fresh.evaluate(async () => {
-      const running = window.ciphersPage;
-      await running.whenReading();
-      running.typeLine('a'.repeat(300));
-      await running.whenReading();
-      running.typeLine('b'.repeat(30000));
-    });
-    await fresh.waitForFunction(() => window.ciphersPage.term.buffer.active.length > 500);
-    await fresh.click('#stop');
-    await fresh.selectOption('#program', 'shiftenc');
-    await fresh.click('#run');
-    await fresh.waitForFunction(() => window.ciphersPage.isRunning() &&
-        window.ciphersPage.term.buffer.active.getLine(1).translateToString(true) ===
-        'Zadejte klic:');
-    check('after Stop, the next run starts on a clean terminal', await rows(),
-          ['-- Sifrovator Viegenrovy sifry --', 'Zadejte klic:']);
-    await fresh.click('#stop');
-  } finally {
-    await fresh.close();
-  }
+      await h.ended('#status');
+      const wheeldecLinux = t.linux('wheeldec', inputOf(learnerTexts.programs.wheeldec.example));
+      t.check('the line field: wheeldec\'s screen', await t.screen(page),
+            t.expectedScreen(wheeldecLinux.stdout, answersOf('wheeldec')));
+      await h.axe('ended, with the line field');
+      await h.shot('line-field');
+    },
+  },
+  {
+    name: 'screen-reader mode, the larger text, a dropped file, a projector',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // Screen-reader mode, and the larger text: the terminal refits.
+      await page.check('#screen-reader');
+      t.check('screen-reader mode', await page.evaluate(
+          () => window.ciphersPage.term.options.screenReaderMode), true);
+      await h.axe('screen-reader mode');
+      await h.shot('screen-reader-mode');
+      await page.uncheck('#screen-reader');
+      const before = await page.evaluate(() => window.ciphersPage.term.cols);
+      await page.selectOption('#text-size', '28');
+      await page.waitForFunction((cols) => window.ciphersPage.term.cols < cols, before);
+      t.check('the larger text: the terminal\'s font', await page.evaluate(
+          () => window.ciphersPage.term.options.fontSize), 28);
+      await page.selectOption('#text-size', '15');
 
-  // A report of nearly a million lines through the text box: the picture
-  // draws its first entries and says how many there are. (Last, since the
-  // output panel then holds a MiB of it.)
-  const many = 300000;
-  await page.selectOption('#program', 'cribscan');
-  await page.setInputFiles('#file', []);
-  await page.fill('#input', 'aaaa\n' + 'a'.repeat(many) + '\n');
-  await page.click('#run-input');
-  await ended('#input-status');
-  await page.waitForFunction((count) => document.querySelector('#crib-picture svg') &&
-      document.querySelector('#crib-picture svg').textContent.includes(count), (many - 3)
-      .toLocaleString('en'));
-  check('a large report: the picture counts its entries',
-        (await page.textContent('#crib-picture svg')).includes(
-            'n = 2: ' + (many - 3).toLocaleString('en') + ' positions: 0, 1, 2, 3, ...'), true);
-  await shot('cribscan-large-report');
-};
-module.exports.axeCheck = axeCheck;
+      // A file dropped on the input area is the input, every byte of it: a
+      // lone CR stays a code of the line, as from a file on Linux.
+      const bytes = Buffer.from('lemon\rx\nattack\n', 'latin1');
+      const transfer = await page.evaluateHandle((given) => {
+        const data = new DataTransfer();
+        data.items.add(new File([new Uint8Array(given)], 'dropped.txt'));
+        return data;
+      }, [...bytes]);
+      await page.dispatchEvent('#input-area', 'dragover', {dataTransfer: transfer});
+      await page.dispatchEvent('#input-area', 'drop', {dataTransfer: transfer});
+      t.check('the dropped file is the chosen file', await page.evaluate(
+          () => document.getElementById('file').files[0].name), 'dropped.txt');
+      await page.fill('#input', '');
+      await page.selectOption('#program', 'shiftenc');
+      await page.click('#run-input');
+      await h.ended('#input-status');
+      const [output] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+      const saved = path.join(t.out, 'dropped-output.txt');
+      await output.saveAs(saved);
+      t.check('the dropped file: shiftenc\'s output', fs.readFileSync(saved).equals(
+          t.linux('shiftenc', bytes).stdout), true);
+      fs.unlinkSync(saved);
+      await h.axe('ended, from a file');
+      await h.shot('dropped-file');
+
+      // A projector: the larger text, the terminal refitted to its box.
+      await page.setViewportSize({width: 1920, height: 1080});
+      await page.selectOption('#text-size', '28');
+      await typedExample(page, 'cribscan');
+      t.check('projector: the terminal fills its box', await fitsItsBox(page), true);
+      await h.axe('projector-1920x1080');
+      await h.shot('projector-1920x1080');
+      await page.setViewportSize({width: 1000, height: 1000});
+      await page.selectOption('#text-size', '15');
+    },
+  },
+  {
+    name: 'a phone: the first screen, the line field, every text size',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // A phone, as a phone lays the page out: touch, a coarse pointer, and
+      // the viewport the page asks for. The line field shows by itself, a
+      // line sent with it is one Enter, and nothing overflows 390 px.
+      const phoneContext = await page.context().browser().newContext({
+        viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+      const phone = await phoneContext.newPage();
+      const problems = [];
+      phone.on('pageerror', (error) => problems.push(String(error)));
+      try {
+        await phone.goto(t.origin + '/');
+        await phone.waitForFunction(() => window.ciphersPage !== undefined);
+        t.check('phone: the layout viewport is the screen\'s width', await phone.evaluate(
+            () => window.innerWidth), 390);
+        t.check('phone: the line field shows on a touch screen', await phone.isVisible('#line'), true);
+        // The terminal, its line field and the status within the first screen.
+        const inView = () => phone.evaluate(() => ['terminal', 'line-form', 'status'].map((id) => {
+          const box = document.getElementById(id).getBoundingClientRect();
+          return id + (box.top >= 0 && box.bottom <= window.innerHeight ? ' in view' : ' out of view');
+        }));
+        const allInView = ['terminal in view', 'line-form in view', 'status in view'];
+        t.check('phone: the terminal and its line field on the first screen', await inView(),
+              allInView);
+        await phone.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+        await phone.tap('#run');
+        await phone.waitForFunction(() => window.ciphersPage.isRunning());
+        t.check('phone: after Run, the terminal, the line field and the status in view',
+              await inView(), allInView);
+        for (const answer of answersOf('shiftenc')) {
+          await waitForLine(phone, answer.after);
+          for (const line of answer.lines) {
+            await phone.fill('#line', line);
+            await phone.tap('#send');
+          }
+        }
+        await endedOn(phone, '#status');
+        t.check('phone: shiftenc\'s screen by the line field', await t.screen(phone),
+              t.expectedScreen(t.linux('shiftenc', inputOf(learnerTexts.programs.shiftenc.example))
+                  .stdout, answersOf('shiftenc')));
+        await typedExample(phone, 'cribscan');
+        t.check('phone: nothing overflows the width', await phone.evaluate(
+            () => document.documentElement.scrollWidth <= window.innerWidth), true);
+        t.check('phone: the terminal fills its box', await fitsItsBox(phone), true);
+        // Every text size, the largest too: nothing wider than the screen, and
+        // a tap on Run in the text box's section lands on it.
+        for (const size of ['12', '15', '20', '28']) {
+          await phone.selectOption('#text-size', size);
+          await phone.waitForFunction(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+          t.check('phone, text size ' + size + ': no wider than the screen', await phone.evaluate(
+              () => [document.documentElement.scrollWidth, window.innerWidth]), [390, 390]);
+          t.check('phone, text size ' + size + ': a tap on Run on this input lands on it',
+                await phone.evaluate(() => {
+                  const button = document.getElementById('run-input');
+                  button.scrollIntoView({block: 'center'});
+                  const box = button.getBoundingClientRect();
+                  return document.elementFromPoint(box.left + box.width / 2,
+                                                   box.top + box.height / 2) === button;
+                }), true);
+          if (size === '28') {
+            await phone.evaluate(() => window.scrollTo(0, 0));
+            await phone.screenshot({path: path.join(t.out, 'phone-390x844-largest-text.png')});
+          }
+        }
+        await phone.selectOption('#text-size', '15');
+        await h.axeOn(phone, 'phone-390x844');
+        await phone.screenshot({path: path.join(t.out, 'phone-390x844.png'), fullPage: true});
+        t.check('phone: no error in the page', problems, []);
+      } finally {
+        await phoneContext.close();
+      }
+    },
+  },
+  {
+    name: 'Stop by keyboard, a key in the idle terminal, the text box\'s placeholder',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // Stop by keyboard leaves the focus on Run; a key in the idle terminal
+      // says how to start; the text box suggests the chosen program's input.
+      await page.selectOption('#program', 'shiftenc');
+      await page.click('#run');
+      await page.waitForFunction(() => window.ciphersPage.isRunning());
+      await page.focus('#stop');
+      await page.keyboard.press('Enter');
+      await h.ended('#status');
+      await page.waitForFunction(() => !document.querySelector('#run').disabled);
+      t.check('after Stop by keyboard, the focus is on Run',
+            await page.evaluate(() => document.activeElement.id), 'run');
+      await page.click('#terminal');
+      await page.keyboard.type('x');
+      t.check('a key in the idle terminal says how to start', await page.textContent('#status'),
+            'No program is running: choose one and press Run in the terminal, or Type its ' +
+            'example.');
+      const placeholders = [];
+      for (const name of ['shiftenc', 'cribscan', 'wheeldec']) {
+        await page.selectOption('#program', name);
+        placeholders.push(await page.getAttribute('#input', 'placeholder'));
+      }
+      t.check('the text box suggests the chosen program\'s example', placeholders,
+            ['lemon\nattackatdawn', 'apple\nwrkizeo', 'lemon\nLXFOPV EFRNHR\n\n']);
+      await page.setViewportSize({width: 1920, height: 1080});
+      await h.shot('desktop-1920x1080');
+    },
+  },
+  {
+    name: 'only the chosen program loads; a stopped report leaves a clean terminal',
+    async run(page, t) {
+      // On a fresh page: only the chosen program's module is loaded; and a
+      // long report stopped midway leaves nothing on the next run's screen.
+      const fresh = await page.context().newPage();
+      try {
+        await fresh.goto(t.origin + '/');
+        await fresh.waitForFunction(() => window.ciphersPage !== undefined &&
+            typeof window.shiftenc === 'function');
+        t.check('only the chosen program\'s module is loaded', await fresh.evaluate(
+            () => performance.getEntriesByType('resource').map((entry) => entry.name.split('/').pop())
+                .filter((name) => name.endsWith('.js')).sort()), ['page.js', 'shiftenc.js']);
+        const rows = () => fresh.evaluate(() => {
+          const buffer = window.ciphersPage.term.buffer.active;
+          const all = [];
+          for (let y = 0; y < buffer.length; y++) {
+            const row = buffer.getLine(y).translateToString(true);
+            if (row) all.push(row);
+          }
+          return all;
+        });
+        await fresh.selectOption('#program', 'cribscan');
+        await fresh.click('#run');
+        await fresh.evaluate(async () => {
+          const running = window.ciphersPage;
+          await running.whenReading();
+          running.typeLine('a'.repeat(300));
+          await running.whenReading();
+          running.typeLine('b'.repeat(30000));
+        });
+        await fresh.waitForFunction(() => window.ciphersPage.term.buffer.active.length > 500);
+        await fresh.click('#stop');
+        await fresh.selectOption('#program', 'shiftenc');
+        await fresh.click('#run');
+        await fresh.waitForFunction(() => window.ciphersPage.isRunning() &&
+            window.ciphersPage.term.buffer.active.getLine(1).translateToString(true) ===
+            'Zadejte klic:');
+        t.check('after Stop, the next run starts on a clean terminal', await rows(),
+              ['-- Sifrovator Viegenrovy sifry --', 'Zadejte klic:']);
+        await fresh.click('#stop');
+      } finally {
+        await fresh.close();
+      }
+    },
+  },
+  {
+    name: 'a report of nearly a million lines: the picture counts its entries',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // A report of nearly a million lines through the text box: the picture
+      // draws its first entries and says how many there are. (Last, since the
+      // output panel then holds a MiB of it.)
+      const many = 300000;
+      await page.selectOption('#program', 'cribscan');
+      await page.setInputFiles('#file', []);
+      await page.fill('#input', 'aaaa\n' + 'a'.repeat(many) + '\n');
+      await page.click('#run-input');
+      await h.ended('#input-status');
+      await page.waitForFunction((count) => document.querySelector('#crib-picture svg') &&
+          document.querySelector('#crib-picture svg').textContent.includes(count), (many - 3)
+          .toLocaleString('en'));
+      t.check('a large report: the picture counts its entries',
+            (await page.textContent('#crib-picture svg')).includes(
+                'n = 2: ' + (many - 3).toLocaleString('en') + ' positions: 0, 1, 2, 3, ...'), true);
+      await h.shot('cribscan-large-report');
+    },
+  },
+];
+
+async function loadTexts() {
+  ({learnerTexts} = await import('./src/learner_texts.js'));
+}
+
+module.exports = {sections, axeCheck, loadTexts};
