@@ -292,7 +292,9 @@ async function main() {
   const given = options();
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'page-bench-'));
   const {server, origin} = await serve(path.resolve(given.page));
-  const cases = [['shiftenc', 16], ['wheeldec', 16], ['cribscan', 16],
+  // 1 MiB shows what a run costs whatever its input: a worker, its
+  // WebAssembly compiled.
+  const cases = [['shiftenc', 1], ['shiftenc', 16], ['wheeldec', 16], ['cribscan', 16],
                  ['shiftenc', 64], ['wheeldec', 64]];
   try {
     for (const throttle of [1, 4]) {
