@@ -70,13 +70,17 @@ test('a report of a million lines keeps its first entries and counts the rest', 
   const listed = block(candidates.slice(0, many - 3));
   const text = lines('Mozne klice:') + block(candidates) +
       lines('Mozne realne klice:', 'Delka klice = 2:') + listed + lines('Delka klice = 3:') + listed;
-  const parser = new ReportParser({keep: 3});
-  for (let at = 0; at < text.length; at += 1 << 20) parser.push(text.slice(at, at + (1 << 20)));
-  const report = parser.end();
-  assert.strictEqual(report.candidates, many);
-  assert.deepStrictEqual(report.lengths.map((l) => [l.n, l.count, l.entries.length]),
-                         [[2, many - 3, 3], [3, many - 3, 3]]);
-  assert.strictEqual(summary(report)[2], 'n = 2: 999,997 positions: 0, 1, 2, ...');
+  // With the word's length known too, as the page knows it.
+  for (const wordLength of [null, 4]) {
+    const parser = new ReportParser({keep: 3});
+    if (wordLength) parser.setLengths(wordLength, null);
+    for (let at = 0; at < text.length; at += 1 << 20) parser.push(text.slice(at, at + (1 << 20)));
+    const report = parser.end();
+    assert.strictEqual(report.candidates, many);
+    assert.deepStrictEqual(report.lengths.map((l) => [l.n, l.count, l.entries.length]),
+                           [[2, many - 3, 3], [3, many - 3, 3]]);
+    assert.strictEqual(summary(report)[2], 'n = 2: 999,997 positions: 0, 1, 2, ...');
+  }
 });
 
 test('a line longer than the part kept is cut, not held whole', () => {
