@@ -4,7 +4,9 @@
 //
 // - In a page, the object the page hands the module as `ciphersConsole`:
 //   read(size) gives the next bytes of standard input (a terminal's line,
-//   or a text), write(bytes) and writeError(bytes) take output, and
+//   or a text), write(bytes) and writeError(bytes) take output (write's
+//   bytes a view of the program's memory, which it copies if it keeps
+//   them; writeError's its own copy), and
 //   inputIsOpen(), outputIsOpen() and outputIsTerminal() answer as a
 //   console does.
 // - Under Node, the process's descriptors 0, 1 and 2.
@@ -158,8 +160,11 @@ var webHostCalls = {
   ciphers_web_write: function(bytes, size) {
     bytes >>>= 0;
     return ciphersCall(function(binding) {
-      // A copy, which the binding may keep.
-      return binding.write(HEAPU8.slice(bytes, bytes + (size >>> 0)));
+      // A view of the program's memory, good until the call returns (or
+      // its Promise settles, the program waiting meanwhile): a binding
+      // that keeps the bytes copies them. A copy here would leave one
+      // output's worth of garbage for the collector.
+      return binding.write(HEAPU8.subarray(bytes, bytes + (size >>> 0)));
     }, function(put) {
       return put;
     });

@@ -41,61 +41,75 @@ function readFailure(error) {
   return failure;
 }
 
-function joined(chunks) {
-  let size = 0;
-  for (const chunk of chunks) size += chunk.length;
-  const all = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    all.set(chunk, at);
-    at += chunk.length;
-  }
-  return all;
-}
-
-// The output of a file or text run: parts of at most about kPartBytes,
-// the first kViewBytes and the last up to kViewBytes.
+// The output of a file or text run: parts of at most kPartBytes, gathered
+// in one buffer that a Blob copies as it is made (so that a 16 MiB output
+// leaves no 16 MiB of copies for the collector), the first kViewBytes and
+// the last up to kViewBytes. write() copies what it keeps: the program
+// hands it a view of its own memory.
 function gatheredOutput(post, progress) {
-  let gathered = [];
+  let gathered = new Uint8Array(0);
   let gatheredBytes = 0;
   let written = 0;
-  const head = [];
+  const head = new Uint8Array(kViewBytes);
   let headBytes = 0;
-  let tail = [];
-  let tailBytes = 0;
+  // The tail in a window of twice its size, slid back when full.
+  const tail = new Uint8Array(2 * kViewBytes);
+  let tailEnd = 0;
   function flush() {
-    if (gathered.length) post({part: new Blob(gathered)});
-    gathered = [];
+    if (gatheredBytes) post({part: new Blob([gathered.subarray(0, gatheredBytes)])});
     gatheredBytes = 0;
+  }
+  function gather(bytes) {
+    for (let at = 0; at < bytes.length;) {
+      if (gatheredBytes === gathered.length) {
+        if (gathered.length < kPartBytes) {
+          // Grown by doubling, so that a short output takes little.
+          const grown = new Uint8Array(Math.min(kPartBytes, Math.max(kViewBytes, 2 * gathered.length)));
+          grown.set(gathered.subarray(0, gatheredBytes));
+          gathered = grown;
+        } else {
+          flush();
+        }
+      }
+      const piece = bytes.subarray(at, at + gathered.length - gatheredBytes);
+      gathered.set(piece, gatheredBytes);
+      gatheredBytes += piece.length;
+      at += piece.length;
+    }
+  }
+  function keepTail(bytes) {
+    if (bytes.length >= kViewBytes) {
+      tail.set(bytes.subarray(bytes.length - kViewBytes));
+      tailEnd = kViewBytes;
+      return;
+    }
+    if (tailEnd + bytes.length > tail.length) {
+      const kept = kViewBytes - bytes.length;
+      tail.copyWithin(0, tailEnd - kept, tailEnd);
+      tailEnd = kept;
+    }
+    tail.set(bytes, tailEnd);
+    tailEnd += bytes.length;
   }
   return {
     written: () => written,
     write(bytes) {
       written += bytes.length;
-      gathered.push(bytes);
-      gatheredBytes += bytes.length;
+      gather(bytes);
       let rest = bytes;
       if (headBytes < kViewBytes) {
         const part = rest.subarray(0, kViewBytes - headBytes);
-        head.push(part);
+        head.set(part, headBytes);
         headBytes += part.length;
         rest = rest.subarray(part.length);
       }
-      if (rest.length) {
-        tail.push(rest);
-        tailBytes += rest.length;
-        while (tailBytes - tail[0].length >= kViewBytes) tailBytes -= tail.shift().length;
-      }
-      if (gatheredBytes >= kPartBytes) flush();
+      if (rest.length) keepTail(rest);
       progress(false);
       return bytes.length;
     },
     // The view's bytes: the head, and of the rest its last kViewBytes.
-    view() {
-      const last = joined(tail);
-      return {head: joined(head), tail: last.subarray(Math.max(0, last.length - kViewBytes)),
-              written};
-    },
+    view: () => ({head: head.slice(0, headBytes),
+                  tail: tail.slice(Math.max(0, tailEnd - kViewBytes), tailEnd), written}),
     flush,
   };
 }
@@ -238,7 +252,8 @@ export function terminalConsole(post) {
         lineWaiter = () => resolve(lines.length ? take(size) : new Uint8Array(0));
       });
     },
-    write(bytes) {
+    write(view) {
+      const bytes = view.slice();
       const count = bytes.length;
       undrawn += count;
       post({terminal: bytes}, [bytes.buffer]);

@@ -94,6 +94,59 @@ test('a file is read a slice at a time, and its output gathered into parts', () 
   assert.strictEqual(view.written, size);
 });
 
+// Whether two byte arrays hold the same bytes.
+const same = (a, b) => Buffer.from(a).equals(Buffer.from(b));
+
+test('the output is copied as it is written: the program reuses its buffer', async () => {
+  // Writes of several sizes, from one buffer overwritten after each, as
+  // the program's memory is: the parts, the head and the tail hold what
+  // was written, whatever comes after.
+  const sizes = [1, 70000, 3, 5 << 20, 64 << 10, 17];
+  const {messages, post} = posted();
+  const console = blobConsole(post, fakeBlob(new Uint8Array(0)), 0, reader(new Uint8Array(0)));
+  const buffer = new Uint8Array(6 << 20);
+  const expected = [];
+  sizes.forEach((size, index) => {
+    const view = buffer.subarray(0, size);
+    for (let i = 0; i < size; i++) view[i] = (i * 7 + index) & 0xff;
+    expected.push(view.slice());
+    console.write(view);
+    buffer.fill(0xee);
+  });
+  console.output.flush();
+  const all = Buffer.concat(expected);
+  const parts = messages.filter((m) => m.part).map((m) => m.part);
+  assert.ok(parts.every((part) => part.size <= 4 << 20));
+  assert.ok(same(new Uint8Array(await new Blob(parts).arrayBuffer()), all),
+            'the parts hold the output');
+  const view = console.output.view();
+  assert.ok(same(view.head, all.subarray(0, 64 << 10)));
+  assert.ok(same(view.tail, all.subarray(all.length - (64 << 10))));
+
+  const terminal = posted();
+  const written = new Uint8Array([1, 2, 3]);
+  terminalConsole(terminal.post).write(written);
+  written.fill(0);
+  assert.deepStrictEqual([...terminal.messages[0].terminal], [1, 2, 3]);
+});
+
+test('the tail of the view is the last of what came after the head', () => {
+  // Writes that fill the tail's window, slide it, and pass it whole.
+  for (const sizes of [[65536, 10], [65536, 40000, 40000, 40000], [65536, 1, 200000, 5]]) {
+    const console = blobConsole(() => {}, fakeBlob(new Uint8Array(0)), 0, reader(new Uint8Array(0)));
+    const written = [];
+    let counter = 0;
+    for (const size of sizes) {
+      const bytes = new Uint8Array(size).map(() => counter++ & 0xff);
+      written.push(bytes);
+      console.write(bytes);
+    }
+    const rest = Buffer.concat(written).subarray(65536);
+    const tail = console.output.view().tail;
+    assert.ok(same(tail, rest.subarray(Math.max(0, rest.length - 65536))), `writes of ${sizes}`);
+  }
+});
+
 test('a file that shrank since it was chosen fails its read with EIO', () => {
   const bytes = new Uint8Array(100);
   const console = blobConsole(() => {}, fakeBlob(bytes), 100, reader(bytes, 40));
