@@ -530,6 +530,16 @@ async function folderCase(context, given, typed, out) {
   check('opened from a folder: a run in the terminal', await screen(page),
         expectedScreen(example.stdout, example.answers));
   check('opened from a folder: its status', ended, 'shiftenc ended with status 0');
+  // A link to the run, made and opened there as well.
+  await page.click('#make-link');
+  const link = await page.inputValue('#link-address');
+  check('opened from a folder: a link to the run', link,
+        'file://' + path.resolve(given.page) + '/index.html#run?program=shiftenc&input=' +
+        'lemon%0Aattackatdawn%0A');
+  await page.goto(link.replace('program=shiftenc', 'program=wheeldec'));
+  await page.waitForFunction(() => window.ciphersPage !== undefined &&
+      !document.getElementById('link-offer').hidden);
+  check('opened from a folder: a link opened', await page.inputValue('#program'), 'wheeldec');
   check('opened from a folder: no error in the page', problems, []);
   await page.screenshot({path: path.join(out, 'opened-from-a-folder.png'), fullPage: true});
   await page.close();
@@ -656,6 +666,7 @@ pageCase('1 MB through the text box', (page) => textBoxCase(page, given, out));
 pageCase('a line beyond the memory', (page) => memoryCase(page, given, typed, out));
 for (const section of ui.sections) {
   pageCase(section.name, (page) => section.run(page, {
-    origin, out, check, screen, expectedScreen, linux: (name, input) => linux(given, name, input)}));
+    origin, out, check, screen, expectedScreen, linux: (name, input) => linux(given, name, input),
+    terminalBytes, downloaded: (on) => downloaded(on, out)}));
 }
 pageCase('opened from a folder', (page, context) => folderCase(context, given, typed, out));

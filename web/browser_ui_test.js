@@ -438,6 +438,77 @@ const sections = [
     },
   },
   {
+    name: 'a run shared by a link: made, opened, typed, run as the text, and bad links',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // A run's link holds its program and what it was given.
+      await typedExample(page, 'shiftenc');
+      await page.click('#make-link');
+      const link = await page.inputValue('#link-address');
+      t.check('the link holds the program and the typed lines', link,
+              t.origin + '/#run?program=shiftenc&input=lemon%0Aattackatdawn%0A');
+      t.check('the address is the link', page.url(), link);
+      t.check('the link field has the focus', await page.evaluate(() => document.activeElement.id),
+              'link-address');
+      await h.axe('link made');
+      await h.shot('link-made');
+
+      // Opened, it chooses the program and shows the input; nothing runs.
+      // The input holds a control code and no LF at its end, which the
+      // terminal is typed exactly (Ctrl-V, Ctrl-D) and the text keeps.
+      const input = 'lemon\nattack\x01at dawn';
+      const fragment = '#run?' + new URLSearchParams({program: 'cribscan', input}).toString();
+      const opened = await page.context().newPage();
+      try {
+        await opened.goto(t.origin + '/' + fragment);
+        await opened.waitForFunction(() => window.ciphersPage !== undefined &&
+            !document.getElementById('link-offer').hidden);
+        t.check('a link chooses its program', await opened.inputValue('#program'), 'cribscan');
+        t.check('a link shows its input', await opened.textContent('#link-input'),
+                'lemon\nattack^Aat dawn');
+        t.check('nothing runs by itself', await opened.evaluate(
+            () => window.ciphersPage.runner.current), null);
+        await h.axeOn(opened, 'link opened');
+        await opened.setViewportSize({width: 390, height: 844});
+        await opened.screenshot({path: require('path').join(t.out, 'link-opened-390x844.png'),
+                                 fullPage: true});
+        await opened.setViewportSize({width: 1920, height: 1080});
+        await opened.screenshot({path: require('path').join(t.out, 'link-opened-1920x1080.png'),
+                                 fullPage: true});
+
+        const want = t.linux('cribscan', Buffer.from(input));
+        await opened.evaluate(() => { window.ciphersPage.state.recordTerminal = true; });
+        await opened.click('#link-type');
+        await endedOn(opened, '#status');
+        t.check('typed from a link: the program\'s bytes',
+                (await t.terminalBytes(opened)).equals(want.stdout), true);
+        await opened.click('#link-run');
+        await endedOn(opened, '#input-status');
+        t.check('run as the text from a link: the output',
+                (await t.downloaded(opened)).equals(want.stdout), true);
+      } finally {
+        await opened.close();
+      }
+
+      // A link that cannot be read says so and changes nothing else.
+      const bad = [
+        ['#run?program=rm&input=a', 'names none of this page\'s programs'],
+        ['#run?program=shiftenc', 'holds no run that this page can read'],
+        ['#run?program=shiftenc&input=' + 'a'.repeat((64 << 10) + 1), 'longer than the 64 KiB'],
+      ];
+      for (const [badFragment, said] of bad) {
+        await page.goto(t.origin + '/?' + bad.indexOf(badFragment) + badFragment);
+        await page.waitForFunction(() => window.ciphersPage !== undefined);
+        await page.waitForFunction(() => document.getElementById('link-status').textContent);
+        t.check('a bad link: ' + said, (await page.textContent('#link-status')).includes(said), true);
+        t.check('a bad link changes nothing', [await page.inputValue('#program'),
+            await page.isHidden('#link-offer')], ['shiftenc', true]);
+      }
+      await h.axe('bad link');
+      await h.shot('link-bad');
+    },
+  },
+  {
     name: 'a report of nearly a million lines: the picture counts its entries',
     async run(page, t) {
       const h = helpers(page, t);

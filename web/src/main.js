@@ -1,12 +1,14 @@
 // What the page loads: its parts, put together once the document is read.
 import {setUpDisplay} from './display.js';
 import {setUpLearner} from './learner.js';
+import {setUpLinkPanel} from './link_panel.js';
 import {createPage} from './page.js';
 import {loadProgram, startWorker} from './program_loader.js';
 
 const page = createPage(startWorker);
 setUpDisplay(page);
 setUpLearner(page);
+setUpLinkPanel(page);
 // The chosen program's module, ahead of the first Run, once the page is
 // drawn and idle.
 const choice = document.getElementById('program');

@@ -8,6 +8,7 @@ import {Terminal} from '@xterm/xterm';
 import {Unicode11Addon} from '@xterm/addon-unicode11';
 import {OutputView} from './output_view.js';
 import {Run, Runner, startProgram} from './run.js';
+import {GivenInput} from './run_link.js';
 import {guardTerminal, kGuardedOptions} from './terminal_guard.js';
 import {runInTerminal, typeLine} from './terminal_run.js';
 
@@ -83,6 +84,8 @@ export function createPage(startWorker) {
   // Standard output is a terminal here: each line shows as it is written.
   function startInTerminal(name) {
     const run = runner.begin(new Run(name));
+    // What the program is given, for a link to the run.
+    run.given = new GivenInput();
     state.terminalBytes = [];
     elements.status.textContent = name + ' is running';
     // The terminal, its line field and its status in view together, where
@@ -90,16 +93,19 @@ export function createPage(startWorker) {
     elements.status.parentElement.scrollIntoView({block: 'nearest'});
     term.focus();
     const record = (bytes) => { if (state.recordTerminal) state.terminalBytes.push(bytes); };
-    runInTerminal(run, {term, startWorker, sinks: cribscanSinks(run), record});
+    runInTerminal(run, {term, startWorker, sinks: cribscanSinks(run), record,
+                        given: (bytes) => run.given.add(bytes)});
     run.outcome.then((said) => { if (said !== null) elements.status.textContent = said; });
     return run;
   }
 
   // Standard input from a Blob (a chosen file, or the text box's text) or a
   // stream, read in the worker; standard output gathered there into parts,
-  // shown in the bounded view and offered as a download.
-  function startOnInput(name, input) {
+  // shown in the bounded view and offered as a download. `text` is the
+  // input's text where a link may hold it: none for a file.
+  function startOnInput(name, input, text = null) {
     const run = runner.begin(new Run(name));
+    run.given = text === null ? null : new GivenInput(text);
     const sinks = cribscanSinks(run);
     URL.revokeObjectURL(elements.download.href);
     elements.download.removeAttribute('href');
@@ -193,8 +199,9 @@ export function createPage(startWorker) {
       const size = state.chosen && state.chosen.file === file ? state.chosen.size : file.size;
       startOnInput(elements.program.value, {kind: 'blob', blob: file, size});
     } else {
-      const blob = new Blob([elements.input.value]);
-      startOnInput(elements.program.value, {kind: 'blob', blob, size: blob.size});
+      const text = elements.input.value;
+      const blob = new Blob([text]);
+      startOnInput(elements.program.value, {kind: 'blob', blob, size: blob.size}, text);
     }
   });
   elements.stop.addEventListener('click', () => {
@@ -235,6 +242,10 @@ export function createPage(startWorker) {
     stopRun: (why) => runner.stop(why),
     isRunning: () => runner.busy,
     runOnBlob: (name, blob) => startOnInput(name, {kind: 'blob', blob, size: blob.size}).outcome,
+    runOnText: (name, text) => {
+      const blob = new Blob([text]);
+      return startOnInput(name, {kind: 'blob', blob, size: blob.size}, text).outcome;
+    },
     runOnStream: (name, stream) => startOnInput(name, {kind: 'stream', stream}).outcome,
   };
 }

@@ -13,9 +13,10 @@ export const kTypedBytes = 1 << 20;
 // `sinks` follow cribscan's report: typed(text, capturing) with the start
 // of what was typed so far (`capturing` while it is not cut short),
 // push(bytes) as the report is written, and end(typed) with the start of
-// what was typed once the run has ended. `record(bytes)` sees every write,
-// for the tests.
-export async function runInTerminal(run, {term, startWorker, sinks = [], record = null}) {
+// what was typed once the run has ended. `given(bytes)` sees each line
+// handed to the program, and `record(bytes)` every write, for the tests.
+export async function runInTerminal(run, {term, startWorker, sinks = [], given = null,
+                                          record = null}) {
   // Held until the terminal is clean.
   const writer = run.own(new TerminalWriter(term));
   writer.hold(true);
@@ -37,6 +38,7 @@ export async function runInTerminal(run, {term, startWorker, sinks = [], record 
         typedSize += bytes.length;
         for (const sink of sinks) if (sink.typed) sink.typed(typed.join(''), typedSize < kTypedBytes);
       }
+      if (given) given(bytes);
       run.setReading(false);
       send(bytes);
     },
@@ -89,13 +91,19 @@ export function typeLine(run, line) {
   return true;
 }
 
-// Types `lines` into `run` as a person would: each once the program asks
-// for it, after a moment to read the prompt. It stops with the run.
-export async function typeExample(run, lines, pauseMs = 400) {
-  for (const line of lines) {
+// Types `keys` into `run` as a person would, each once the program asks
+// for a line, after a moment to read the prompt. It stops with the run.
+export async function typeKeys(run, keys, pauseMs = 400) {
+  for (const key of keys) {
     await run.whenReading();
     if (!(await run.sleep(pauseMs))) return false;
-    if (!typeLine(run, line)) return false;
+    if (!run.live || !run.discipline || run.discipline.ended) return false;
+    run.discipline.type(key);
   }
   return true;
+}
+
+// Types each of `lines` and Enter, as typeKeys does.
+export function typeExample(run, lines, pauseMs = 400) {
+  return typeKeys(run, lines.map((line) => line + '\r'), pauseMs);
 }

@@ -1,0 +1,121 @@
+// A run shared by a link (run_link.js): "Link to this run" puts the last
+// run's program and input into the address, and a page opened at such an
+// address chooses the program, shows the input and offers to type it into
+// the terminal or run it as the text. Nothing runs by itself; a link that
+// cannot be read says why in one sentence and changes nothing else.
+import {visibleCode} from './output_view.js';
+import {readRunLink, runLinkFragment, typedKeys} from './run_link.js';
+import {typeKeys} from './terminal_run.js';
+
+// The input as the page shows it: a line each, control codes as ^X.
+function shownInput(input) {
+  const lines = input.split('\n');
+  if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
+  return lines.map((line) => Array.from(line, visibleCode).join('')).join('\n');
+}
+
+export function setUpLinkPanel(page) {
+  const byId = (id) => document.getElementById(id);
+  const programChoice = byId('program');
+  const makeButton = byId('make-link');
+  const made = byId('link-made');
+  const address = byId('link-address');
+  // What opening a link says, at the top of the page, and what making one
+  // says, under its button.
+  const linkStatus = byId('link-status');
+  const madeSaid = byId('link-said');
+  const offer = byId('link-offer');
+  const offerSaid = byId('link-offer-said');
+  const offerInput = byId('link-input');
+  const typeButton = byId('link-type');
+  const runButton = byId('link-run');
+  const textBox = byId('input');
+  let offered = null;
+
+  function choose(program) {
+    if (programChoice.value === program) return;
+    programChoice.value = program;
+    programChoice.dispatchEvent(new Event('change'));
+  }
+
+  function say(where, text) {
+    where.textContent = text;
+    page.announce(text);
+  }
+
+  // Another run, or the address changed by hand, takes the old link away.
+  page.hooks.running.push((busy) => {
+    if (busy) {
+      made.hidden = true;
+      madeSaid.textContent = '';
+    }
+    makeButton.disabled = busy || !page.runner.current;
+  });
+  makeButton.disabled = true;
+
+  makeButton.addEventListener('click', () => {
+    const run = page.runner.current;
+    if (!run) return;
+    if (!run.given) {
+      say(madeSaid, 'A run on a file is not put into a link: paste its text into the text box, ' +
+          'run that, and link to that run.');
+      return;
+    }
+    const link = run.given.fits ? runLinkFragment(run.name, run.given.text)
+        : {error: 'The input is longer than the 64 KiB a link may hold.'};
+    if (link.error) {
+      say(madeSaid, link.error + ' No link was made.');
+      return;
+    }
+    // The address itself, without a step in the history; a page from a
+    // folder may refuse, and then the field still holds the link.
+    const href = location.href.replace(/#.*$/, '') + link.fragment;
+    try {
+      history.replaceState(history.state, '', link.fragment);
+    } catch {
+      // The field below is the link.
+    }
+    address.value = href;
+    made.hidden = false;
+    say(madeSaid, 'The address now holds this run: copy it, or the link below, to share it.');
+    address.focus();
+    address.select();
+  });
+
+  function open() {
+    const link = readRunLink(location.hash);
+    if (link === null) return;
+    if (link.error) {
+      say(linkStatus, link.error);
+      return;
+    }
+    offered = link;
+    choose(link.program);
+    offerSaid.textContent = 'This link holds a run of ' + link.program + ' on the input below. ' +
+        'Nothing runs until you choose.';
+    offerInput.textContent = link.input === '' ? '(no input)' : shownInput(link.input);
+    offer.hidden = false;
+    linkStatus.textContent = '';
+    page.announce(offerSaid.textContent);
+  }
+
+  typeButton.addEventListener('click', () => {
+    if (!offered) return;
+    choose(offered.program);
+    const run = page.startInTerminal(offered.program);
+    typeKeys(run, typedKeys(offered.input));
+  });
+  runButton.addEventListener('click', () => {
+    if (!offered) return;
+    choose(offered.program);
+    textBox.value = offered.input;
+    page.runOnText(offered.program, offered.input);
+  });
+  page.hooks.running.push((busy) => {
+    typeButton.disabled = busy;
+    runButton.disabled = busy;
+  });
+
+  window.addEventListener('hashchange', open);
+  open();
+}
