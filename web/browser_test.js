@@ -24,6 +24,7 @@
 const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const {after, before, test} = require('node:test');
 const path = require('path');
 const {chromium} = require('playwright-core');
@@ -545,6 +546,68 @@ async function folderCase(context, given, typed, out) {
   await page.close();
 }
 
+// Served over http, the page keeps its files once it has loaded; with the
+// network gone, a reload is the same page, and a run the same bytes.
+async function offlineCase(page, context, given, typed, out) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const kept = () => page.evaluate(async () => {
+    const names = await caches.keys();
+    if (names.length !== 1) return names;
+    const cache = await caches.open(names[0]);
+    return (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)).sort();
+  });
+  const files = fs.readdirSync(given.page).filter((file) => file !== 'offline.js').sort();
+  check('offline: one copy, of exactly the page\'s files', await kept(), files);
+  await context.setOffline(true);
+  const start = Date.now();
+  const reloaded = await page.reload();
+  await page.waitForFunction(() => window.ciphersPage !== undefined &&
+      !document.getElementById('run').disabled);
+  check('offline: the page comes from its copy', reloaded.fromServiceWorker(), true);
+  console.log('offline: usable ' + await page.evaluate(() => performance.now().toFixed(0)) +
+              ' ms after navigation (' + (Date.now() - start) + ' ms in all)');
+  const example = typed['shiftenc/worked-example'];
+  const ended = await typeDialogue(page, 'shiftenc', example.answers);
+  check('offline: a run in the terminal', await screen(page),
+        expectedScreen(example.stdout, example.answers));
+  check('offline: its status', ended, 'shiftenc ended with status 0');
+  await page.screenshot({path: path.join(out, 'offline.png'), fullPage: true});
+  await context.setOffline(false);
+
+  // A new release, on a copy of the page: the visit that finds it keeps the
+  // new files and drops the old copy, and the next visit is the new page.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'page-release-'));
+  fs.cpSync(given.page, folder, {recursive: true});
+  const copy = await serve(folder);
+  const visit = await context.newPage();
+  try {
+    await visit.goto(copy.origin + '/');
+    await visit.evaluate(() => navigator.serviceWorker.ready);
+    const releases = () => visit.evaluate(() => caches.keys());
+    const first = await releases();
+    fs.appendFileSync(path.join(folder, 'page.css'), ':root { --release: next; }\n');
+    childProcess.execFileSync(process.execPath, [path.join(__dirname, 'offline', 'offline_files.mjs'),
+                                                 folder, '1.0.0']);
+    await visit.reload();
+    // The new worker keeps its copy and then drops the old one.
+    const deadline = Date.now() + 60000;
+    for (let names = first; names.length !== 1 || names[0] === first[0];) {
+      if (Date.now() > deadline) throw new Error('no new release after 60 s: ' + names);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      names = await releases();
+    }
+    await visit.reload();
+    const release = await visit.evaluate(
+        () => getComputedStyle(document.documentElement).getPropertyValue('--release').trim());
+    check('a new release replaces the old at the next visit', [first.length, release],
+          [1, 'next']);
+  } finally {
+    await visit.close();
+    copy.server.kill();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
 // A key line larger than the memory can hold, streamed in as a file is:
 // the error line, then the page runs on.
 async function memoryCase(page, given, typed, out) {
@@ -670,3 +733,5 @@ for (const section of ui.sections) {
     terminalBytes, downloaded: (on) => downloaded(on, out)}));
 }
 pageCase('opened from a folder', (page, context) => folderCase(context, given, typed, out));
+pageCase('offline after the first visit',
+         (page, context) => offlineCase(page, context, given, typed, out));

@@ -15,6 +15,16 @@ module.exports = [
     languageOptions: {sourceType: 'module', globals: {...globals.browser, ...globals.worker}},
   },
   {
+    // The service worker, after the list that offline_files.mjs puts first.
+    files: ['offline/offline_worker.js'],
+    languageOptions: {sourceType: 'script',
+                      globals: {...globals.serviceworker, kOffline: 'readonly'}},
+  },
+  {
+    files: ['offline/offline_files.mjs'],
+    languageOptions: {sourceType: 'module', globals: {...globals.node}},
+  },
+  {
     files: ['src/**/*_test.js', 'build_page.mjs'],
     languageOptions: {globals: {...globals.node}},
   },

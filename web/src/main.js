@@ -16,5 +16,13 @@ const loadChosen = () => loadProgram(choice.value).catch(() => {});
 choice.addEventListener('change', loadChosen);
 if (window.requestIdleCallback) requestIdleCallback(loadChosen, {timeout: 1000});
 else setTimeout(loadChosen, 200);
+// Served over http or https, the page keeps a copy of itself for a visit
+// with no network (offline.js), once it has loaded; from a folder there is
+// nothing to keep.
+if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('offline.js').catch(() => {});
+  });
+}
 // For the page's tests, and for what drives a run in the terminal.
 window.ciphersPage = page;
