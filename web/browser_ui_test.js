@@ -334,8 +334,11 @@ const sections = [
         // a tap on Run in the text box's section lands on it.
         for (const size of ['12', '15', '20', '28']) {
           await phone.selectOption('#text-size', size);
-          await phone.waitForFunction(() => new Promise((resolve) =>
-            requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+          // The terminal is fitted to its new box a frame or more later, on a
+          // loaded machine later still: the width is checked once that is
+          // done, or after 10 s.
+          await phone.waitForFunction(() => document.documentElement.scrollWidth <=
+              window.innerWidth, null, {timeout: 10000}).catch(() => {});
           t.check('phone, text size ' + size + ': no wider than the screen', await phone.evaluate(
               () => [document.documentElement.scrollWidth, window.innerWidth]), [390, 390]);
           t.check('phone, text size ' + size + ': a tap on Run on this input lands on it',
@@ -435,6 +438,74 @@ const sections = [
       } finally {
         await fresh.close();
       }
+    },
+  },
+  {
+    name: 'the rule step by step: shiftenc and wheeldec, the table, a long text',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // The result row of the rule's picture, as drawn.
+      const drawnRow = (y) => page.evaluate((row) => Array.from(
+          document.querySelectorAll('#rule-picture svg text[text-anchor="middle"][y="' + row + '"]'),
+          (cell) => cell.textContent), y);
+      const resultOf = (stdout, heading) => {
+        const text = stdout.toString('utf8');
+        return text.slice(text.indexOf(heading) + heading.length).split('\r\n')[0];
+      };
+      const pictured = () => page.waitForFunction(() => document.querySelector('#rule-picture svg'));
+
+      await typedExample(page, 'shiftenc');
+      await pictured();
+      const shiftenc = t.linux('shiftenc', inputOf(learnerTexts.programs.shiftenc.example));
+      t.check('shiftenc\'s picture: each result is the program\'s',
+              (await drawnRow(120)).join(''), resultOf(shiftenc.stdout, 'Vysledek:\r\n'));
+      t.check('shiftenc\'s picture: the key under every character', (await drawnRow(72)).join(''),
+              'lemonlemonle');
+      t.check('the first step in words', await page.textContent('#rule-step'),
+              'Column 1 of 12: `a` under key `l`: shift 11, gives `l`.');
+      await page.focus('#rule-picture');
+      await page.keyboard.press('ArrowRight');
+      t.check('an arrow key steps on', await page.textContent('#rule-step'),
+              'Column 2 of 12: `t` under key `e`: shift 4, gives `x`.');
+      t.check('the step marks its cell of the table', await page.evaluate(() => {
+        const cell = document.querySelector('#rule-table .current');
+        return [cell.parentElement.cells[0].textContent, cell.cellIndex, cell.textContent];
+      }), ['e', 20, 'x']);
+      await h.axe('shiftenc picture');
+      await page.setViewportSize({width: 390, height: 844});
+      await page.locator('#rule').scrollIntoViewIfNeeded();
+      t.check('the picture fits a phone', await page.evaluate(
+          () => document.documentElement.scrollWidth <= window.innerWidth), true);
+      await h.shot('shiftenc-rule-390x844');
+      await page.setViewportSize({width: 1920, height: 1080});
+      await h.shot('shiftenc-rule-1920x1080');
+
+      await typedExample(page, 'wheeldec');
+      await pictured();
+      const wheeldec = t.linux('wheeldec', inputOf(learnerTexts.programs.wheeldec.example));
+      t.check('wheeldec\'s picture: each result is the program\'s',
+              (await drawnRow(120)).join('').replace('\u2423', ' '),
+              resultOf(wheeldec.stdout, 'output:\r\n').slice(0, 13) + '^M^J');
+      t.check('wheeldec\'s picture: a blank takes no key', (await drawnRow(72)).join(''),
+              'lemonlemonle');
+      await page.click('#rule-next');
+      await page.focus('#rule-picture');
+      for (let i = 1; i < 6; i++) await page.keyboard.press('ArrowRight');
+      t.check('a blank in words', await page.textContent('#rule-step'),
+              'Column 7 of 15: a blank takes no key character: it stays a blank, and the key ' +
+              'waits for the next character.');
+      await h.axe('wheeldec picture');
+      await h.shot('wheeldec-rule');
+
+      // A long text draws its first screenful and says so.
+      await page.selectOption('#program', 'shiftenc');
+      await page.setInputFiles('#file', []);
+      await page.fill('#input', 'key\n' + 'x'.repeat(100000) + '\n');
+      await page.click('#run-input');
+      await h.ended('#input-status');
+      await page.waitForFunction(() => /100,000/.test(document.getElementById('rule-said').textContent));
+      t.check('a long text: its first columns', await page.textContent('#rule-said'),
+              'The first 40 of the text\'s 100,000 characters.');
     },
   },
   {

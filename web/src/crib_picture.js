@@ -227,7 +227,7 @@ function cell(c) {
   if ((code >= 0xd800 && code <= 0xdfff) || code === 0xfffe || code === 0xffff) return '\ufffd';
   return {'<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;'}[c] || c;
 }
-const escape = (text) => unitCells(text).map(cell).join('');
+export const escape = (text) => unitCells(text).map(cell).join('');
 
 const kCell = 13;          // one character's width in the picture
 const kRow = 20;           // one line's height

@@ -103,7 +103,16 @@ export function setUpLearner(page) {
         if (!run.disposed) showPicture(parser.end(), input);
       },
       ended: async (output, input) => {
-        const head = await input.slice(0, 1 << 20).text();
+        let head;
+        try {
+          head = await input.slice(0, 1 << 20).text();
+        } catch {
+          // A file that changed or went during the run.
+          if (!run.disposed) {
+            cribPictureBox.replaceChildren('The input could not be read again: no picture.');
+          }
+          return;
+        }
         const sizes = inputLengths(head, input.size <= 1 << 20);
         const report = await readReport(output, {sizes});
         if (!run.disposed) showPicture(report, head);

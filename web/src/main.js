@@ -2,6 +2,7 @@
 import {setUpDisplay} from './display.js';
 import {setUpLearner} from './learner.js';
 import {setUpLinkPanel} from './link_panel.js';
+import {setUpRulePanel} from './rule_panel.js';
 import {createPage} from './page.js';
 import {loadProgram, startWorker} from './program_loader.js';
 
@@ -9,6 +10,7 @@ const page = createPage(startWorker);
 setUpDisplay(page);
 setUpLearner(page);
 setUpLinkPanel(page);
+setUpRulePanel(page);
 // The chosen program's module, ahead of the first Run, once the page is
 // drawn and idle.
 const choice = document.getElementById('program');

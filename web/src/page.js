@@ -52,11 +52,11 @@ export function createPage(startWorker) {
 
   // The page's other parts follow its runs here: `running(run)` as a run
   // starts and `running(null)` as it ends, and `cribscan(run)` at the start
-  // of a cribscan run, which may give back a sink for its report:
-  // push(bytes) as it is written to the terminal, end(typed) with the
-  // start of what was typed; or ended(output, input) with the whole output
-  // and the input as Blobs.
-  const hooks = {running: [], cribscan: []};
+  // of a cribscan run (`rule(run)` of a shiftenc or wheeldec one), which
+  // may give back a sink for its output: push(bytes) as it is written to
+  // the terminal, end(typed) with the start of what was typed; or
+  // ended(output, input) with the whole output and the input as Blobs.
+  const hooks = {running: [], cribscan: [], rule: []};
 
   // The status lines are not live regions, since a file run's line ticks
   // as it goes; a run's start and end are said once, here.
@@ -76,9 +76,9 @@ export function createPage(startWorker) {
     },
   });
 
-  function cribscanSinks(run) {
-    if (run.name !== 'cribscan') return [];
-    return hooks.cribscan.map((hook) => hook(run)).filter((sink) => sink);
+  function outputSinks(run) {
+    const following = run.name === 'cribscan' ? hooks.cribscan : hooks.rule;
+    return following.map((hook) => hook(run)).filter((sink) => sink);
   }
 
   // Standard output is a terminal here: each line shows as it is written.
@@ -93,7 +93,7 @@ export function createPage(startWorker) {
     elements.status.parentElement.scrollIntoView({block: 'nearest'});
     term.focus();
     const record = (bytes) => { if (state.recordTerminal) state.terminalBytes.push(bytes); };
-    runInTerminal(run, {term, startWorker, sinks: cribscanSinks(run), record,
+    runInTerminal(run, {term, startWorker, sinks: outputSinks(run), record,
                         given: (bytes) => run.given.add(bytes)});
     run.outcome.then((said) => { if (said !== null) elements.status.textContent = said; });
     return run;
@@ -106,7 +106,7 @@ export function createPage(startWorker) {
   function startOnInput(name, input, text = null) {
     const run = runner.begin(new Run(name));
     run.given = text === null ? null : new GivenInput(text);
-    const sinks = cribscanSinks(run);
+    const sinks = outputSinks(run);
     URL.revokeObjectURL(elements.download.href);
     elements.download.removeAttribute('href');
     elements.download.hidden = true;

@@ -6,14 +6,13 @@ import {LineDiscipline} from './line_discipline.js';
 import {startProgram} from './run.js';
 import {TerminalWriter, terminalDrained} from './terminal_writer.js';
 
-// How much of what was typed a cribscan picture gets: its word and
-// ciphertext come first.
+// How much of what was typed a picture gets: what it draws comes first.
 export const kTypedBytes = 1 << 20;
 
-// `sinks` follow cribscan's report: typed(text, capturing) with the start
-// of what was typed so far (`capturing` while it is not cut short),
-// push(bytes) as the report is written, and end(typed) with the start of
-// what was typed once the run has ended. `given(bytes)` sees each line
+// `sinks` follow the output (a picture's): typed(text, capturing), where
+// they have it, with the start of what was typed so far (`capturing`
+// while it is not cut short), push(bytes) as the output is written, and
+// end(typed) with the start of what was typed once the run has ended. `given(bytes)` sees each line
 // handed to the program, and `record(bytes)` every write, for the tests.
 export async function runInTerminal(run, {term, startWorker, sinks = [], given = null,
                                           record = null}) {

@@ -1,0 +1,158 @@
+// Beside the terminal, after a shiftenc or wheeldec run: the picture of
+// its rule (rule_picture.js) for the first characters of its text, a step
+// control that walks through them by buttons or the arrow keys, marking a
+// letter's cell in the 26 x 26 table and saying each step in words, and
+// the picture saved as SVG on request. A run the page has left draws none.
+import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rule_picture.js';
+import {kTypedBytes} from './terminal_run.js';
+
+// The start of the output and of a file's input that the picture reads:
+// its first columns come first in both.
+const kReadBytes = 1 << 20;
+
+export function setUpRulePanel(page) {
+  const byId = (id) => document.getElementById(id);
+  const programChoice = byId('program');
+  const section = byId('rule');
+  const said = byId('rule-said');
+  const pictureBox = byId('rule-picture');
+  const back = byId('rule-back');
+  const next = byId('rule-next');
+  const save = byId('rule-save');
+  const step = byId('rule-step');
+  const table = byId('rule-table');
+  let shown = null;
+  let current = 0;
+  let svgUrl = null;
+
+  // The table of the chosen program, once: row the key letter, column the
+  // text's letter.
+  let tableOf = null;
+  function drawTable(program) {
+    if (tableOf === program) return;
+    tableOf = program;
+    const head = document.createElement('tr');
+    head.append(Object.assign(document.createElement('th'), {textContent: 'key \\ text'}));
+    for (let column = 0; column < 26; column++) {
+      head.append(Object.assign(document.createElement('th'),
+                                {scope: 'col', textContent: tableLetter(column)}));
+    }
+    const rows = [head];
+    for (let row = 0; row < 26; row++) {
+      const line = document.createElement('tr');
+      line.append(Object.assign(document.createElement('th'),
+                                {scope: 'row', textContent: tableLetter(row)}));
+      for (let column = 0; column < 26; column++) {
+        line.append(Object.assign(document.createElement('td'),
+                                  {textContent: tableCell(program, row, column)}));
+      }
+      rows.push(line);
+    }
+    table.tBodies[0].replaceChildren(...rows);
+    table.caption.textContent = program === 'shiftenc' ?
+        'What shiftenc makes of a letter: row, the key letter; column, the text\'s letter' :
+        'What wheeldec makes a letter back into: row, the key letter; column, the text\'s letter';
+  }
+
+  function forgetSvg() {
+    if (svgUrl) URL.revokeObjectURL(svgUrl);
+    svgUrl = null;
+  }
+
+  function showStep(index) {
+    if (!shown || !shown.picture.columns.length) return;
+    current = Math.max(0, Math.min(shown.picture.columns.length - 1, index));
+    const svg = drawRuleSvg(shown.program, shown.picture, current);
+    const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    pictureBox.replaceChildren(document.importNode(drawn, true));
+    forgetSvg();
+    svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+    for (const marked of table.querySelectorAll('.current')) marked.classList.remove('current');
+    const column = shown.picture.columns[current];
+    if (column.letters) {
+      const [row, place] = column.letters;
+      table.tBodies[0].rows[row + 1].cells[place + 1].classList.add('current');
+    }
+    step.textContent = 'Column ' + (current + 1) + ' of ' + shown.picture.columns.length + ': ' +
+        stepWords(column) + '.';
+    back.disabled = current === 0;
+    next.disabled = current === shown.picture.columns.length - 1;
+  }
+
+  function show(program, input, output, whole) {
+    const picture = ruleColumns(program, input, output);
+    shown = picture ? {program, picture} : null;
+    section.hidden = programChoice.value !== program;
+    save.disabled = !picture || !picture.columns.length;
+    if (!picture || !picture.columns.length) {
+      pictureBox.replaceChildren();
+      step.textContent = '';
+      back.disabled = next.disabled = true;
+      said.textContent = picture ? 'The text was empty: there is nothing to draw.' :
+          'The program wrote no result, so there is no picture.';
+      return;
+    }
+    const count = picture.columns.length;
+    if (count === picture.total) said.textContent = 'Each character of the text.';
+    else if (whole) said.textContent = 'The first ' + count + ' of the text\'s ' +
+        picture.total.toLocaleString('en') + ' characters.';
+    else said.textContent = 'The first ' + count + ' characters of a longer text.';
+    drawTable(program);
+    showStep(0);
+  }
+
+  page.hooks.rule.push((run) => {
+    const program = run.name;
+    shown = null;
+    forgetSvg();
+    pictureBox.replaceChildren();
+    step.textContent = '';
+    said.textContent = 'The picture is drawn when the run ends.';
+    section.hidden = programChoice.value !== program;
+    const start = [];
+    let startBytes = 0;
+    return {
+      push: (bytes) => {
+        if (startBytes >= kReadBytes) return;
+        start.push(bytes.slice(0, kReadBytes - startBytes));
+        startBytes += bytes.length;
+      },
+      end: async (typed) => {
+        const output = await new Blob(start).text();
+        const whole = new TextEncoder().encode(typed).length < kTypedBytes;
+        if (!run.disposed) show(program, typed, output, whole);
+      },
+      ended: async (output, input) => {
+        let head;
+        let inputHead;
+        try {
+          head = await output.slice(0, kReadBytes).text();
+          inputHead = await input.slice(0, kReadBytes).text();
+        } catch {
+          // A file that changed or went during the run.
+          if (!run.disposed) said.textContent = 'The input could not be read again: no picture.';
+          return;
+        }
+        if (!run.disposed) show(program, inputHead, head, input.size <= kReadBytes);
+      },
+    };
+  });
+
+  programChoice.addEventListener('change', () => {
+    section.hidden = !shown || shown.program !== programChoice.value;
+  });
+  back.addEventListener('click', () => showStep(current - 1));
+  next.addEventListener('click', () => showStep(current + 1));
+  pictureBox.addEventListener('keydown', (event) => {
+    const to = {ArrowLeft: current - 1, ArrowRight: current + 1, Home: 0,
+                End: shown ? shown.picture.columns.length - 1 : 0}[event.key];
+    if (to === undefined || !shown) return;
+    event.preventDefault();
+    showStep(to);
+  });
+  save.addEventListener('click', () => {
+    if (!svgUrl) return;
+    Object.assign(document.createElement('a'),
+                  {href: svgUrl, download: shown.program + '-picture.svg'}).click();
+  });
+}

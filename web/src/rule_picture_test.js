@@ -1,0 +1,80 @@
+// The rule's picture: the key laid under the text by each program's rule,
+// the result of every column the program's own, bounded, and in words.
+import assert from 'node:assert';
+import {test} from 'node:test';
+import {drawRuleSvg, ruleColumns, stepWords, tableCell} from './rule_picture.js';
+
+const shiftencOutput = (result) => '-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n' +
+    'Zadejte plaintext:\r\nVysledek:\r\n' + result + '\r\n';
+const wheeldecOutput = (result) => '-- Desifrovator Albertiho sifry --\r\nKey:?\r\nInput:?\r\n' +
+    'output:\r\n' + result + '\r\n';
+const keys = (picture) => picture.columns.map((column) => column.key ?? '_').join('');
+
+test('the key laid under the text, and each result the program\'s', () => {
+  const cases = [
+    {name: 'shiftenc: every character takes a key character',
+     program: 'shiftenc', input: 'lemon\nattack at\n', output: shiftencOutput('lxfopv#mx'),
+     keys: 'lemonlemo', shifts: [11, 4, 12, 14, 13, 11, 4, 12, 14]},
+    {name: 'shiftenc: upper case counts as lower, CR LF ends a line',
+     program: 'shiftenc', input: 'LeMon\r\nAT\r\n', output: shiftencOutput('lx'),
+     keys: 'Le', shifts: [11, 4]},
+    {name: 'shiftenc: a key character below a shifts back, a blank in the key too',
+     program: 'shiftenc', input: '1 \nxx\n', output: shiftencOutput('H7'),
+     keys: '1 ', shifts: [-48, -65]},
+    {name: 'wheeldec: blanks and line breaks take no key character',
+     program: 'wheeldec', input: 'lemon\nLXFOPV EFRNHR\nab\n\n\n',
+     output: wheeldecOutput('ATTACK ATDAWN\r\non\r\n'),
+     keys: 'lemonl_emonle__mo__', shifts: null},
+    {name: 'wheeldec: a key character that is no letter shifts by 0 and takes its turn',
+     program: 'wheeldec', input: 'a-\nbb,\n\n', output: wheeldecOutput('bb+\r\n'),
+     keys: 'a-a__', shifts: [0, 0, 0, null, null]},
+  ];
+  for (const c of cases) {
+    const picture = ruleColumns(c.program, c.input, c.output);
+    assert.strictEqual(keys(picture), c.keys, c.name);
+    if (c.shifts) assert.deepStrictEqual(picture.columns.map((column) => column.shift), c.shifts,
+                                         c.name);
+    // Each drawn result is the output's own code at that place.
+    const result = c.output.slice(c.output.lastIndexOf(':\r\n') + 3);
+    picture.columns.forEach((column, i) => assert.strictEqual(column.result, result[i], c.name));
+  }
+});
+
+test('the example of each program, cell by cell', () => {
+  const shiftenc = ruleColumns('shiftenc', 'lemon\nattackatdawn\n', shiftencOutput('lxfopvefrnhr'));
+  for (const column of shiftenc.columns) {
+    assert.strictEqual(tableCell('shiftenc', ...column.letters), column.result);
+  }
+  const wheeldec = ruleColumns('wheeldec', 'lemon\nLXFOPV EFRNHR\n\n\n',
+                               wheeldecOutput('ATTACK ATDAWN\r\n'));
+  for (const column of wheeldec.columns.filter((column) => column.letters)) {
+    assert.strictEqual(tableCell('wheeldec', ...column.letters), column.result.toLowerCase());
+  }
+  assert.strictEqual(stepWords(shiftenc.columns[1]), '`t` under key `e`: shift 4, gives `x`');
+  assert.strictEqual(stepWords(wheeldec.columns[6]),
+                     'a blank takes no key character: it stays a blank, and the key waits for ' +
+                     'the next character');
+  const blank = ruleColumns('shiftenc', 'e\na b\n', shiftencOutput('e$f')).columns[1];
+  assert.strictEqual(stepWords(blank), 'a blank under key `e`: shift 4, not wrapped, gives `$`');
+});
+
+test('a long text draws its first screenful; no result, no picture', () => {
+  const long = 'x'.repeat(1000000);
+  const picture = ruleColumns('shiftenc', 'a\n' + long + '\n', shiftencOutput(long));
+  assert.deepStrictEqual([picture.columns.length, picture.total], [40, 1000000]);
+  // The output cut short, as the page keeps only its start.
+  const cut = ruleColumns('shiftenc', 'a\n' + long + '\n', shiftencOutput(long).slice(0, 200));
+  assert.strictEqual(cut.columns.length, 40);
+  assert.strictEqual(ruleColumns('shiftenc', '\nabc\n',
+                                 shiftencOutput('').replace('\r\n\r\n', '\r\n') +
+                                 'EDivByZero: Division by zero\r\n'), null);
+  assert.strictEqual(ruleColumns('wheeldec', 'k\n', '-- Desifrovator'), null);
+});
+
+test('the SVG escapes what XML cannot hold as it is', () => {
+  const picture = ruleColumns('wheeldec', 'a\n<&>"\x01\n\n', wheeldecOutput('<&>"\x01\r\n'));
+  const svg = drawRuleSvg('wheeldec', picture, 2);
+  assert.ok(!/<text[^>]*>[^<]*[&](?!lt;|gt;|amp;|quot;)/.test(svg), 'every & escaped');
+  assert.ok(svg.includes('&lt;') && svg.includes('&amp;') && svg.includes('^A'));
+  assert.ok(svg.includes('stroke="#b30000"'), 'the current column framed');
+});
