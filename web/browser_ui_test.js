@@ -334,11 +334,12 @@ const sections = [
         // a tap on Run in the text box's section lands on it.
         for (const size of ['12', '15', '20', '28']) {
           await phone.selectOption('#text-size', size);
-          // The terminal is fitted to its new box a frame or more later, on a
-          // loaded machine later still: the width is checked once that is
-          // done, or after 10 s.
-          await phone.waitForFunction(() => document.documentElement.scrollWidth <=
-              window.innerWidth, null, {timeout: 10000}).catch(() => {});
+          // A page wider than the screen widens a phone's layout viewport
+          // too: the width is checked once both are the screen's, or after
+          // 10 s.
+          await phone.waitForFunction(() => window.innerWidth === 390 &&
+              document.documentElement.scrollWidth === 390, null, {timeout: 10000})
+              .catch(() => {});
           t.check('phone, text size ' + size + ': no wider than the screen', await phone.evaluate(
               () => [document.documentElement.scrollWidth, window.innerWidth]), [390, 390]);
           t.check('phone, text size ' + size + ': a tap on Run on this input lands on it',

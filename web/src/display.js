@@ -31,7 +31,10 @@ export function setUpDisplay({term, typeLine, isRunning}) {
     const size = Number(textSize.value);
     document.documentElement.style.setProperty('--text-size', size + 'px');
     term.options.fontSize = size;
-    refit();
+    // At once, not a frame later: larger cells in the old number of
+    // columns would make the page wider than a phone's screen meanwhile,
+    // and a phone's browser then zooms the whole page out.
+    fit.fit();
   }
   textSize.addEventListener('change', setTextSize);
   setTextSize();
