@@ -8,7 +8,9 @@
 // resident size (VmRSS from /proc, sampled every 50 ms; dedicated workers
 // live in the same process) and the browser process's, which holds the
 // Blobs, both beyond what they took with the page loaded, and the page's
-// JavaScript heap (CDP Performance.getMetrics, JSHeapUsedSize) at the end.
+// JavaScript heap (CDP Performance.getMetrics, JSHeapUsedSize) at the end;
+// and, where the page draws the rule of shiftenc and wheeldec, the time
+// from the end shown to the picture drawn.
 // Before them, the page's first use: usable after navigation, and the
 // first prompt after Run, with the CPU as it is and slowed 4x. Then the
 // start-up of a run (a run on a one-line input, the median of five) and
@@ -147,7 +149,16 @@ async function fileCase(given, origin, name, size, folder) {
         const now = performance.now();
         if (last) window.ciphersStatusGap = Math.max(window.ciphersStatusGap, now - last);
         last = /is running/.test(line.textContent) ? now : 0;
+        if (/ended with|stopped:/.test(line.textContent)) window.ciphersEndedAt = now;
       }).observe(line, {childList: true, characterData: true, subtree: true});
+      // A page with the rule's picture draws it once the run has ended.
+      const picture = document.getElementById('rule-picture');
+      if (picture) {
+        new MutationObserver(() => {
+          if (!window.ciphersPictureAt && picture.querySelector('svg'))
+            window.ciphersPictureAt = performance.now();
+        }).observe(picture, {childList: true});
+      }
     });
     const before = residentByKind(pid);
     await page.selectOption('#program', name);
@@ -171,13 +182,18 @@ async function fileCase(given, origin, name, size, folder) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
         () => setTimeout(resolve, 0))));
     const answering = (Date.now() - start) / 1000;
+    // The rule's picture, where the page draws one for this program.
+    const drawn = await page.waitForFunction(() => window.ciphersPictureAt, null,
+                                             {timeout: 5000}).then(() => true, () => false);
+    const picture = drawn ? await page.evaluate(
+        () => window.ciphersPictureAt - window.ciphersEndedAt) : null;
     clearInterval(sampler);
     const metrics = (await cdp.send('Performance.getMetrics')).metrics;
     const heap = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
     const longest = await page.evaluate(() => window.ciphersLongest);
     const gap = await page.evaluate(() => window.ciphersStatusGap);
     const status = await page.textContent('#input-status');
-    return {name, size, seconds, answering, longest, gap,
+    return {name, size, seconds, answering, longest, gap, picture,
             renderer: (peak.renderer - before.renderer) / 1024,
             browser: (peak.browser - before.browser) / 1024,
             heap: heap / 1048576, status: status.slice(0, 80)};
@@ -305,13 +321,14 @@ async function main() {
                   'longest task ' + r.longest.toFixed(0) + ' ms');
     }
     console.log('program  MiB  download_s  answering_s  longest_task_ms  status_gap_ms  ' +
-                'renderer_MiB  browser_MiB  js_heap_MiB  status');
+                'renderer_MiB  browser_MiB  js_heap_MiB  picture_ms  status');
     for (const [name, mib] of cases) {
       if (given.only && given.only !== name) continue;
       const r = await fileCase(given, origin, name, mib << 20, folder);
       console.log([r.name, mib, r.seconds.toFixed(2), r.answering.toFixed(2), r.longest.toFixed(0),
                    r.gap.toFixed(0),
                    r.renderer.toFixed(0), r.browser.toFixed(0), r.heap.toFixed(1),
+                   r.picture === null ? '-' : r.picture.toFixed(0),
                    JSON.stringify(r.status)].join('  '));
     }
     console.log('start-up of a one-line run: ' + (await startUp(given, origin)).toFixed(1) +
