@@ -510,6 +510,66 @@ const sections = [
     },
   },
   {
+    name: 'in Czech: the browser\'s language, a run, the pictures, the switch kept for the visit',
+    async run(page, t) {
+      const h = helpers(page, t);
+      const context = await page.context().browser().newContext(
+          {viewport: {width: 1920, height: 1080}, locale: 'cs-CZ'});
+      const czech = await context.newPage();
+      const problems = [];
+      czech.on('pageerror', (error) => problems.push(String(error)));
+      try {
+        await czech.goto(t.origin + '/');
+        await czech.waitForFunction(() => window.ciphersPage !== undefined);
+        t.check('in Czech: the browser\'s language chooses', [
+          await czech.evaluate(() => document.documentElement.lang),
+          await czech.textContent('#terminal-heading'), await czech.textContent('#run'),
+          await czech.inputValue('#language')], ['cs', 'Program v terminálu',
+                                                 'Spustit v terminálu', 'cs']);
+        await h.axeOn(czech, 'Czech, idle');
+        await czech.click('#example');
+        await czech.waitForFunction(() => /skončil se stavem/.test(
+            document.getElementById('status').textContent));
+        t.check('in Czech: the status', await czech.textContent('#status'),
+                'shiftenc skončil se stavem 0');
+        await czech.waitForFunction(() => document.querySelector('#rule-picture svg'));
+        t.check('in Czech: a step in words', await czech.textContent('#rule-step'),
+                'Sloupec 1 z 12: `a` pod klíčem `l`: posun 11, dá `l`.');
+        t.check('in Czech: the rules', (await czech.textContent('#learner-rules'))
+            .startsWith('shiftenc posouvá každý znak'), true);
+        await h.axeOn(czech, 'Czech, shiftenc picture');
+        await czech.screenshot({path: path.join(t.out, 'czech-1920x1080.png'), fullPage: true});
+        await czech.setViewportSize({width: 390, height: 844});
+        await czech.screenshot({path: path.join(t.out, 'czech-390x844.png'), fullPage: true});
+        await czech.setViewportSize({width: 1920, height: 1080});
+
+        // The switch: the page's words at once, the picture with them, and
+        // the choice kept when the page is loaded again.
+        await czech.selectOption('#language', 'en');
+        t.check('the switch to English', [
+          await czech.evaluate(() => document.documentElement.lang),
+          await czech.textContent('#terminal-heading'), await czech.textContent('#rule-step')],
+          ['en', 'A program in the terminal',
+           'Column 1 of 12: `a` under key `l`: shift 11, gives `l`.']);
+        await czech.reload();
+        await czech.waitForFunction(() => window.ciphersPage !== undefined);
+        t.check('the choice kept for the visit', await czech.textContent('#terminal-heading'),
+                'A program in the terminal');
+        await czech.selectOption('#language', 'cs');
+        await czech.selectOption('#program', 'cribscan');
+        await czech.click('#example');
+        await czech.waitForFunction(() => document.querySelector('#crib-picture svg'));
+        t.check('in Czech: cribscan\'s picture', (await czech.textContent('#crib-picture svg'))
+            .startsWith('Slovo má 7 pozic. Podle délky klíče'), true);
+        await h.axeOn(czech, 'Czech, cribscan picture');
+        await czech.screenshot({path: path.join(t.out, 'czech-cribscan.png'), fullPage: true});
+        t.check('in Czech: no error in the page', problems, []);
+      } finally {
+        await context.close();
+      }
+    },
+  },
+  {
     name: 'a run shared by a link: made, opened, typed, run as the text, and bad links',
     async run(page, t) {
       const h = helpers(page, t);

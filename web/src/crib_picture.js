@@ -5,6 +5,8 @@
 // key marked. Nothing of the cipher is computed here: every key letter is
 // the report's own. A report of any size is read in parts and only its
 // first entries are kept, with counts of the rest.
+import {say} from './language.js';
+
 const kCandidatesHeading = 'Mozne klice:';
 const kKeptHeading = 'Mozne realne klice:';
 const kLengthHeading = /^Delka klice = (\d+):$/;
@@ -238,27 +240,22 @@ const kListed = 12;        // the most key lengths listed
 // One colour for each place of the key, dark enough to read on white.
 export const kColours = ['#b30000', '#00599c', '#006b2e', '#7a2e9e', '#8a5300', '#a3005c'];
 
-const plural = (count, one) => count.toLocaleString('en') + ' ' + one + (count === 1 ? '' : 's');
-
 // What the picture says, as lines of text: also the page's words for it.
 export function summary(report) {
   const lines = [];
   if (!report.complete) {
-    lines.push(report.error ? 'The report ends in ' + report.error
-                            : 'The report has no list of likely keys.');
+    lines.push(report.error ? say('cribEndsIn', report.error) : say('cribNoList'));
     return lines;
   }
-  lines.push(plural(report.candidates, 'position') + ' of the word.',
-             'By key length, the positions whose fragment repeats:');
+  lines.push(say('cribPositions', report.candidates), say('cribByLength'));
   for (const length of report.lengths.slice(0, kListed)) {
     const shown = length.entries.map((e) => e.position).join(', ');
-    lines.push('n = ' + length.n + ': ' + (length.count === 0 ? 'none'
-        : plural(length.count, 'position') + ': ' + shown +
-          (length.count > length.entries.length ? ', ...' : '')));
+    lines.push(length.count === 0 ? 'n = ' + length.n + ': ' + say('cribNone') :
+        say('cribLength', length.n, length.count, shown, length.count > length.entries.length));
   }
   const more = report.lengths.length - kListed + report.moreLengths;
-  if (more > 0) lines.push('and ' + plural(more, 'more key length') + ' (the report has them all)');
-  if (report.error) lines.push('The report ends in ' + report.error);
+  if (more > 0) lines.push(say('cribMoreLengths', more));
+  if (report.error) lines.push(say('cribEndsIn', report.error));
   return lines;
 }
 
@@ -287,7 +284,7 @@ export function drawSvg(report, word, ciphertext) {
       '<text x="' + x + '" y="' + yy + '"' + (extra || '') + '>' + content + '</text>');
   const said = summary(report);
   y += kRow;
-  text(0, y, 'cribscan: key lengths and likely keys', ' font-weight="bold"');
+  text(0, y, escape(say('cribTitle')), ' font-weight="bold"');
   for (const line of said) {
     y += kRow;
     text(0, y, escape(line));
@@ -304,13 +301,11 @@ export function drawSvg(report, word, ciphertext) {
     const cipherChars = unitCells(ciphertext.slice(first, drawing.position + shown + 2));
     const wordChars = unitCells(word).slice(0, shown);
     y += kRow * 1.5;
-    text(0, y, escape('position ' + drawing.position + ': key ' + key + ' (period ' +
-                      drawing.periods.join(', ') + ')' +
-                      (fragment.length > shown ? ', its first ' + shown + ' places' : '')),
-         ' font-weight="bold"');
+    text(0, y, escape(say('cribDrawing', drawing.position, key, drawing.periods.join(', '),
+                          fragment.length > shown ? shown : 0)), ' font-weight="bold"');
     const row = (label, chars, offset, colour) => {
       y += kRow;
-      text(0, y, label, ' fill="#333"');
+      text(0, y, escape(label), ' fill="#333"');
       chars.forEach((c, i) => {
         if (c === '') return;
         const x = kLabel + (offset + i) * kCell;
@@ -318,11 +313,12 @@ export function drawSvg(report, word, ciphertext) {
       });
       width = Math.max(width, kLabel + (offset + chars.length + 1) * kCell);
     };
-    if (cipherChars.length) row('ciphertext', cipherChars, 0);
-    row('word', wordChars, before);
+    const [cipherLabel, wordLabel, keyLabel] = say('cribRows');
+    if (cipherChars.length) row(cipherLabel, cipherChars, 0);
+    row(wordLabel, wordChars, before);
     // The repeating key: each place of the period in its own colour, and
     // its first turn framed.
-    row('key', fragment.slice(0, shown), before, (i) => kColours[(i % n) % kColours.length]);
+    row(keyLabel, fragment.slice(0, shown), before, (i) => kColours[(i % n) % kColours.length]);
     parts.push('<rect x="' + (kLabel + before * kCell - 3) + '" y="' + (y - 14) +
                '" width="' + (Math.min(n, shown) * kCell + 2) + '" height="' + (kRow - 2) +
                '" fill="none" stroke="#b30000" stroke-width="1.5"/>');

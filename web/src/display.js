@@ -3,6 +3,7 @@
 // text, the terminal's screen-reader mode is one toggle away, and on a
 // touch screen a line field under the terminal sends whole lines.
 import {FitAddon} from '@xterm/addon-fit';
+import {say} from './language.js';
 
 export function setUpDisplay({term, typeLine, isRunning}) {
   const box = document.getElementById('terminal');
@@ -56,7 +57,7 @@ export function setUpDisplay({term, typeLine, isRunning}) {
     if (typeLine(line.value)) {
       line.value = '';
     } else {
-      status.textContent = 'No program is reading: run one first, then send its lines.';
+      status.textContent = say('noReader');
     }
   });
 

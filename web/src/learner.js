@@ -3,6 +3,7 @@
 // terminal line by line; after a cribscan run, the picture of its report.
 // A file dropped on the input area becomes the chosen file.
 import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './crib_picture.js';
+import {language, onLanguage, say} from './language.js';
 import {learnerTexts} from './learner_texts.js';
 import {typeExample} from './terminal_run.js';
 
@@ -42,7 +43,8 @@ export function setUpLearner(page) {
   function showProgram() {
     const name = programChoice.value;
     const texts = learnerTexts.programs[name];
-    heading.textContent = name + ' in English';
+    heading.textContent = say('learnerHeading', name);
+    const czech = language() === 'cs';
     prompts.replaceChildren(...texts.prompts.map((prompt) => {
       const row = document.createElement('tr');
       const written = document.createElement('td');
@@ -52,18 +54,22 @@ export function setUpLearner(page) {
       row.append(written, english);
       return row;
     }));
-    note.replaceChildren(marked(learnerTexts.promptsNote));
-    rules.replaceChildren(marked(texts.rules));
-    example.textContent = texts.example.map((line) => line === '' ? '(an empty line)' : line)
+    note.replaceChildren(marked(czech ? learnerTexts.promptsNoteCs : learnerTexts.promptsNote));
+    rules.replaceChildren(marked(czech ? texts.rulesCs : texts.rules));
+    example.textContent = texts.example.map((line) => line === '' ? say('emptyLine') : line)
         .join('\n');
-    exampleButton.textContent = 'Type its example: ' +
-        texts.example.filter((line) => line !== '').join(', ');
+    exampleButton.textContent = say('typeExample',
+                                    texts.example.filter((line) => line !== '').join(', '));
     // The text box suggests the chosen program's own input, not another's.
     textBox.placeholder = texts.example.join('\n');
     crib.hidden = name !== 'cribscan' || !cribPictureBox.firstChild;
   }
   programChoice.addEventListener('change', showProgram);
   showProgram();
+  onLanguage(() => {
+    showProgram();
+    if (lastPicture) showPicture(...lastPicture);
+  });
 
   // The example, typed into a fresh run as a person would; it stops with
   // the run.
@@ -81,7 +87,8 @@ export function setUpLearner(page) {
   // A new cribscan run takes the last one's picture away, and a run that
   // the page has left draws none.
   page.hooks.cribscan.push((run) => {
-    cribPictureBox.replaceChildren('The picture is drawn when the run ends.');
+    cribPictureBox.replaceChildren(say('picturePending'));
+    lastPicture = null;
     forgetSvg();
     const parser = new ReportParser();
     const decoder = new TextDecoder();
@@ -109,7 +116,7 @@ export function setUpLearner(page) {
         } catch {
           // A file that changed or went during the run.
           if (!run.disposed) {
-            cribPictureBox.replaceChildren('The input could not be read again: no picture.');
+            cribPictureBox.replaceChildren(say('inputGone'));
           }
           return;
         }
@@ -127,7 +134,9 @@ export function setUpLearner(page) {
     cribSave.disabled = true;
   }
   forgetSvg();
+  let lastPicture = null;
   function showPicture(report, input) {
+    lastPicture = [report, input];
     const {word, ciphertext} = inputLines(input);
     const svg = drawSvg(report, word, ciphertext);
     const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
@@ -167,8 +176,7 @@ export function setUpLearner(page) {
     // As if chosen: the page takes its size now.
     fileChoice.dispatchEvent(new Event('change'));
     const file = fileChoice.files[0];
-    inputStatus.textContent = 'The file ' + file.name + ' (' + file.size +
-        ' bytes) is the input: Run on this input reads it.';
+    inputStatus.textContent = say('fileDropped', file.name, file.size);
     page.announce(inputStatus.textContent);
   });
 }

@@ -1,12 +1,15 @@
 // What the page tells a learner beside the terminal, for each program: the
-// English of its banner and prompts, its rules, and its example. They
-// stand here once, as README.md words them (learner_texts_test.js checks
-// that the two agree); `code` and **bold** are the README's marks.
+// English of its banner and prompts, its rules (in English and in Czech),
+// and its example. They stand here once, as README.md words them
+// (learner_texts_test.js checks that the two agree); `code` and **bold**
+// are the README's marks.
 export const learnerTexts = {
   // Said of the prompts of all three programs.
   promptsNote: 'The Czech is written without its accents, as the programs ' +
       'write it, and two words are spelt as they write them (`Viegenrovy`, ' +
       '`plainetxtu`).',
+  promptsNoteCs: 'Programy píší česky bez diakritiky a dvě slova tak, jak jsou v nich ' +
+      'napsaná (`Viegenrovy`, `plainetxtu`).',
   programs: {
     shiftenc: {
       prompts: [
@@ -22,6 +25,12 @@ export const learnerTexts = {
           'a to z, other characters move without wrapping (a blank under the ' +
           'key letter `e` becomes `$`), and the result is in lower case. So ' +
           '`attack at dawn` and `attackatdawn` give different ciphertexts.',
+      rulesCs: '`shiftenc` posouvá **každý** znak otevřeného textu, i mezery, číslice a ' +
+          'interpunkci, a každý z nich spotřebuje jeden znak klíče. Oba řádky se nejprve ' +
+          'převedou na malá písmena (jen A až Z); písmena se po `z` vracejí na začátek ' +
+          'abecedy, ostatní znaky se posunou bez návratu (mezera pod písmenem klíče `e` se ' +
+          'změní na `$`) a výsledek je malými písmeny. Proto `attack at dawn` a ' +
+          '`attackatdawn` dají různé šifrové texty.',
       example: ['lemon', 'attackatdawn'],
     },
     cribscan: {
@@ -38,6 +47,8 @@ export const learnerTexts = {
       rules: '`cribscan` derives a key letter from each ciphertext character and ' +
           'the word\'s character laid under it, non-letters included: nothing ' +
           'is skipped.',
+      rulesCs: '`cribscan` odvodí písmeno klíče z každého znaku šifrového textu a ze znaku ' +
+          'slova, který pod něj položí, i když nejde o písmena: nic se nepřeskakuje.',
       example: ['apple', 'wrkizeo'],
     },
     wheeldec: {
@@ -54,6 +65,13 @@ export const learnerTexts = {
           'becomes `+`). A key letter of either case shifts by its place in the ' +
           'alphabet (`a` by 0), any other key character by 0, though it still ' +
           'takes its turn.',
+      rulesCs: '`wheeldec` klíč odečítá a zachovává tvar textu: **mezery a konce řádků ' +
+          'klíč nechávají na místě**, projdou beze změny a žádný znak klíče nespotřebují, ' +
+          'takže klíč pokračuje přes mezery i z řádku na řádek. Každý jiný znak jeden ' +
+          'spotřebuje: písmena se vracejí na začátek abecedy v rámci své velikosti, ostatní ' +
+          'znaky se posunou bez návratu (čárka pod `b` se změní na `+`). Písmeno klíče, ' +
+          'velké i malé, posouvá o své pořadí v abecedě (`a` o 0), jakýkoli jiný znak klíče ' +
+          'o 0, a přesto přijde na řadu.',
       // The key, the text, the empty line that ends it, and the Enter that
       // the program waits for after its result.
       example: ['lemon', 'LXFOPV EFRNHR', '', ''],

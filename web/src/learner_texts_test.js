@@ -64,6 +64,18 @@ test('the rules are the README bullets of how each cipher differs', () => {
   }
 });
 
+test('the rules in Czech, and the note on the prompts, are the README\'s Czech', () => {
+  const lines = section('## Česky: čím se tyto šifry liší');
+  const bullets = lines.join('\n').split(/\n(?=- |\n)/).filter((b) => b.startsWith('- '))
+      .map((b) => squeeze(b.slice(2)));
+  for (const name of names) {
+    const bullet = bullets.find((b) => b.startsWith('`' + name + '`'));
+    assert.strictEqual(learnerTexts.programs[name].rulesCs, bullet, name);
+  }
+  const note = lines.join('\n').split('\n\n').find((paragraph) => paragraph.startsWith('Programy'));
+  assert.strictEqual(learnerTexts.promptsNoteCs, squeeze(note));
+});
+
 test('each example is the README example of its program', () => {
   for (const name of names) {
     const command = section('### ' + name).find((line) => line.startsWith('$ printf '));

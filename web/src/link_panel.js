@@ -6,6 +6,7 @@
 import {visibleCode} from './output_view.js';
 import {readRunLink, runLinkFragment, typedKeys} from './run_link.js';
 import {typeKeys} from './terminal_run.js';
+import {onLanguage, say} from './language.js';
 
 // The input as the page shows it: a line each, control codes as ^X.
 function shownInput(input) {
@@ -38,7 +39,7 @@ export function setUpLinkPanel(page) {
     programChoice.dispatchEvent(new Event('change'));
   }
 
-  function say(where, text) {
+  function tell(where, text) {
     where.textContent = text;
     page.announce(text);
   }
@@ -57,14 +58,13 @@ export function setUpLinkPanel(page) {
     const run = page.runner.current;
     if (!run) return;
     if (!run.given) {
-      say(madeSaid, 'A run on a file is not put into a link: paste its text into the text box, ' +
-          'run that, and link to that run.');
+      tell(madeSaid, say('linkFileRun'));
       return;
     }
     const link = run.given.fits ? runLinkFragment(run.name, run.given.text)
-        : {error: 'The input is longer than the 64 KiB a link may hold.'};
+        : {error: 'linkInputTooLong'};
     if (link.error) {
-      say(madeSaid, link.error + ' No link was made.');
+      tell(madeSaid, say(link.error));
       return;
     }
     // The address itself, without a step in the history; a page from a
@@ -77,7 +77,7 @@ export function setUpLinkPanel(page) {
     }
     address.value = href;
     made.hidden = false;
-    say(madeSaid, 'The address now holds this run: copy it, or the link below, to share it.');
+    tell(madeSaid, say('linkMade'));
     address.focus();
     address.select();
   });
@@ -86,14 +86,13 @@ export function setUpLinkPanel(page) {
     const link = readRunLink(location.hash);
     if (link === null) return;
     if (link.error) {
-      say(linkStatus, link.error);
+      tell(linkStatus, say(link.error));
       return;
     }
     offered = link;
     choose(link.program);
-    offerSaid.textContent = 'This link holds a run of ' + link.program + ' on the input below. ' +
-        'Nothing runs until you choose.';
-    offerInput.textContent = link.input === '' ? '(no input)' : shownInput(link.input);
+    offerSaid.textContent = say('linkOffer', link.program);
+    offerInput.textContent = link.input === '' ? say('linkNoInput') : shownInput(link.input);
     offer.hidden = false;
     linkStatus.textContent = '';
     page.announce(offerSaid.textContent);
@@ -116,6 +115,11 @@ export function setUpLinkPanel(page) {
     runButton.disabled = busy;
   });
 
+  onLanguage(() => {
+    if (!offered) return;
+    offerSaid.textContent = say('linkOffer', offered.program);
+    if (offered.input === '') offerInput.textContent = say('linkNoInput');
+  });
   window.addEventListener('hashchange', open);
   open();
 }

@@ -1,11 +1,14 @@
 // What the page loads: its parts, put together once the document is read.
 import {setUpDisplay} from './display.js';
+import {setUpLanguage} from './language_choice.js';
 import {setUpLearner} from './learner.js';
 import {setUpLinkPanel} from './link_panel.js';
 import {setUpRulePanel} from './rule_panel.js';
 import {createPage} from './page.js';
 import {loadProgram, startWorker} from './program_loader.js';
 
+// The language first: each part draws its words in it.
+setUpLanguage();
 const page = createPage(startWorker);
 setUpDisplay(page);
 setUpLearner(page);

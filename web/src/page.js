@@ -9,6 +9,7 @@ import {Unicode11Addon} from '@xterm/addon-unicode11';
 import {OutputView} from './output_view.js';
 import {Run, Runner, startProgram} from './run.js';
 import {GivenInput} from './run_link.js';
+import {say} from './language.js';
 import {guardTerminal, kGuardedOptions} from './terminal_guard.js';
 import {runInTerminal, typeLine} from './terminal_run.js';
 
@@ -70,7 +71,7 @@ export function createPage(startWorker) {
       elements.run.disabled = busy;
       elements['run-input'].disabled = busy;
       elements.stop.disabled = !busy;
-      announce(busy ? run.name + ' is running' : said);
+      announce(busy ? say('running', run.name) : said);
       // A copy: a hook may take itself off as it runs.
       for (const hook of [...hooks.running]) hook(busy, run);
     },
@@ -87,7 +88,7 @@ export function createPage(startWorker) {
     // What the program is given, for a link to the run.
     run.given = new GivenInput();
     state.terminalBytes = [];
-    elements.status.textContent = name + ' is running';
+    elements.status.textContent = say('running', name);
     // The terminal, its line field and its status in view together, where
     // the screen has room for them.
     elements.status.parentElement.scrollIntoView({block: 'nearest'});
@@ -119,14 +120,14 @@ export function createPage(startWorker) {
     const progress = elements.progress;
     elements['progress-line'].hidden = false;
     progress.removeAttribute('value');
-    elements['input-status'].textContent = name + ' is running';
+    elements['input-status'].textContent = say('running', name);
     // The worker reports as it reads and writes; a program may also work a
     // while between the two, so the time goes on showing.
     const started = Date.now();
     let said = '';
     function sayRunning() {
       const seconds = Math.floor((Date.now() - started) / 1000);
-      elements['input-status'].textContent = name + ' is running' + said + ', ' + seconds + ' s';
+      elements['input-status'].textContent = say('running', name) + said + say('seconds', seconds);
     }
     run.interval(sayRunning, 200);
     function showProgress(message) {
@@ -135,8 +136,7 @@ export function createPage(startWorker) {
         progress.max = total;
         progress.value = read;
       }
-      said = ': ' + mebibytes(read) + (total ? ' of ' + mebibytes(total) : '') + ' read, ' +
-          mebibytes(written) + ' written';
+      said = say('progress', mebibytes(read), total ? mebibytes(total) : null, mebibytes(written));
       sayRunning();
       last = message.view;
       const now = Date.now();
@@ -165,10 +165,10 @@ export function createPage(startWorker) {
       elements.download.download = name + '-output.txt';
       elements.download.hidden = false;
       elements.copy.hidden = false;
-      elements['input-status'].textContent = ended + ', ' + size + ' bytes of output';
+      elements['input-status'].textContent = say('outputBytes', ended, size);
       const report = new TextDecoder().decode(await new Blob(errors).arrayBuffer());
-      if (report && !run.disposed) elements['input-status'].textContent += '; standard error: ' +
-          report;
+      if (report && !run.disposed) elements['input-status'].textContent += say('standardError',
+                                                                                report);
     });
     return run;
   }
@@ -177,9 +177,7 @@ export function createPage(startWorker) {
     const {parts, size} = state.output;
     const text = await new Blob(parts).slice(0, kCopiedBytes).text();
     await navigator.clipboard.writeText(text);
-    const said = size > kCopiedBytes ?
-        'The first MiB of the output is copied; the download holds all ' + size + ' bytes' :
-        'The output is copied';
+    const said = size > kCopiedBytes ? say('copiedStart', size) : say('copied');
     elements['input-status'].textContent = said;
     announce(said);
   }
@@ -209,21 +207,20 @@ export function createPage(startWorker) {
     // next, rather than falling to the page.
     elements.run.disabled = false;
     elements.run.focus();
-    runner.stop('the Stop button ended the run');
+    runner.stop(say('stopButton'));
   });
   // Another program ends the run going on.
-  elements.program.addEventListener('change', () => runner.stop('another program was chosen'));
+  elements.program.addEventListener('change', () => runner.stop(say('otherProgram')));
   // A key pressed in the terminal while no program runs goes nowhere: say
   // how to start one.
   term.onData(() => {
     if (!runner.busy) {
-      elements.status.textContent = 'No program is running: choose one and press ' +
-          'Run in the terminal, or Type its example.';
+      elements.status.textContent = say('idleKey');
     }
   });
   elements.copy.addEventListener('click', () => {
     copyOutput().catch((error) => {
-      elements['input-status'].textContent = 'Could not copy: ' + error.message;
+      elements['input-status'].textContent = say('couldNotCopy', error.message);
     });
   });
 

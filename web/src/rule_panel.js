@@ -5,6 +5,7 @@
 // the picture saved as SVG on request. A run the page has left draws none.
 import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rule_picture.js';
 import {kTypedBytes} from './terminal_run.js';
+import {onLanguage, say} from './language.js';
 
 // The start of the output and of a file's input that the picture reads:
 // its first columns come first in both.
@@ -32,7 +33,7 @@ export function setUpRulePanel(page) {
     if (tableOf === program) return;
     tableOf = program;
     const head = document.createElement('tr');
-    head.append(Object.assign(document.createElement('th'), {textContent: 'key \\ text'}));
+    head.append(Object.assign(document.createElement('th'), {textContent: say('ruleTableCorner')}));
     for (let column = 0; column < 26; column++) {
       head.append(Object.assign(document.createElement('th'),
                                 {scope: 'col', textContent: tableLetter(column)}));
@@ -49,9 +50,7 @@ export function setUpRulePanel(page) {
       rows.push(line);
     }
     table.tBodies[0].replaceChildren(...rows);
-    table.caption.textContent = program === 'shiftenc' ?
-        'What shiftenc makes of a letter: row, the key letter; column, the text\'s letter' :
-        'What wheeldec makes a letter back into: row, the key letter; column, the text\'s letter';
+    table.caption.textContent = say('ruleTableCaption', program);
   }
 
   function forgetSvg() {
@@ -73,13 +72,15 @@ export function setUpRulePanel(page) {
       const [row, place] = column.letters;
       table.tBodies[0].rows[row + 1].cells[place + 1].classList.add('current');
     }
-    step.textContent = 'Column ' + (current + 1) + ' of ' + shown.picture.columns.length + ': ' +
-        stepWords(column) + '.';
+    step.textContent = say('ruleStep', current + 1, shown.picture.columns.length,
+                           stepWords(column));
     back.disabled = current === 0;
     next.disabled = current === shown.picture.columns.length - 1;
   }
 
+  let lastShown = null;
   function show(program, input, output, whole) {
+    lastShown = [program, input, output, whole];
     const picture = ruleColumns(program, input, output);
     shown = picture ? {program, picture} : null;
     section.hidden = programChoice.value !== program;
@@ -88,15 +89,13 @@ export function setUpRulePanel(page) {
       pictureBox.replaceChildren();
       step.textContent = '';
       back.disabled = next.disabled = true;
-      said.textContent = picture ? 'The text was empty: there is nothing to draw.' :
-          'The program wrote no result, so there is no picture.';
+      said.textContent = say(picture ? 'ruleEmpty' : 'ruleNoResult');
       return;
     }
     const count = picture.columns.length;
-    if (count === picture.total) said.textContent = 'Each character of the text.';
-    else if (whole) said.textContent = 'The first ' + count + ' of the text\'s ' +
-        picture.total.toLocaleString('en') + ' characters.';
-    else said.textContent = 'The first ' + count + ' characters of a longer text.';
+    if (count === picture.total) said.textContent = say('ruleEach');
+    else if (whole) said.textContent = say('ruleFirstOf', count, picture.total);
+    else said.textContent = say('ruleFirstOfLonger', count);
     drawTable(program);
     showStep(0);
   }
@@ -104,10 +103,11 @@ export function setUpRulePanel(page) {
   page.hooks.rule.push((run) => {
     const program = run.name;
     shown = null;
+    lastShown = null;
     forgetSvg();
     pictureBox.replaceChildren();
     step.textContent = '';
-    said.textContent = 'The picture is drawn when the run ends.';
+    said.textContent = say('picturePending');
     section.hidden = programChoice.value !== program;
     const start = [];
     let startBytes = 0;
@@ -130,7 +130,7 @@ export function setUpRulePanel(page) {
           inputHead = await input.slice(0, kReadBytes).text();
         } catch {
           // A file that changed or went during the run.
-          if (!run.disposed) said.textContent = 'The input could not be read again: no picture.';
+          if (!run.disposed) said.textContent = say('inputGone');
           return;
         }
         if (!run.disposed) show(program, inputHead, head, input.size <= kReadBytes);
@@ -140,6 +140,14 @@ export function setUpRulePanel(page) {
 
   programChoice.addEventListener('change', () => {
     section.hidden = !shown || shown.program !== programChoice.value;
+  });
+  // In another language: the same picture at the same step.
+  onLanguage(() => {
+    tableOf = null;
+    if (!lastShown) return;
+    const at = current;
+    show(...lastShown);
+    showStep(at);
   });
   back.addEventListener('click', () => showStep(current - 1));
   next.addEventListener('click', () => showStep(current + 1));

@@ -6,6 +6,7 @@
 // character; in wheeldec blanks and line breaks take none, so the key
 // runs on across them.
 import {escape} from './crib_picture.js';
+import {say} from './language.js';
 import {visibleCode} from './output_view.js';
 
 // The most columns drawn: a screenful, whatever the text's length.
@@ -95,7 +96,7 @@ export function ruleColumns(program, input, output, most = kRuleColumns) {
 
 // A character as the words and the picture show it.
 function shown(c) {
-  if (c === ' ') return 'a blank';
+  if (c === ' ') return say('aBlank');
   if (c === '\r') return 'CR';
   if (c === '\n') return 'LF';
   return '`' + Array.from(c, visibleCode).join('') + '`';
@@ -103,11 +104,9 @@ function shown(c) {
 
 // One column in words, for the live region.
 export function stepWords(column) {
-  if (column.key === null) return shown(column.text) + ' takes no key character: it stays ' +
-      shown(column.result) + ', and the key waits for the next character';
-  const wraps = column.letters ? '' : ', not wrapped';
-  return shown(column.text) + ' under key ' + shown(column.key) + ': shift ' + column.shift +
-      wraps + ', gives ' + shown(column.result);
+  if (column.key === null) return say('takesNoKey', shown(column.text), shown(column.result));
+  return say('underKey', shown(column.text), shown(column.key), column.shift, !column.letters,
+             shown(column.result));
 }
 
 // The letter a row or column of the table stands for.
@@ -121,10 +120,12 @@ const kRowHeight = 24;
 export function drawRuleSvg(program, {columns, total}, current = -1) {
   const parts = [];
   const cellText = (c) => (c === ' ' ? '\u2423' : escape(Array.from(c, visibleCode).join('')));
-  const rows = [['text', (column) => column.text], ['key', (column) => column.key ?? ''],
-                ['shift', (column) => (column.shift === null ? '' : String(column.shift))],
-                ['result', (column) => column.result]];
-  rows.forEach(([label, of], row) => {
+  const labels = say('ruleRows');
+  const rows = [(column) => column.text, (column) => column.key ?? '',
+                (column) => (column.shift === null ? '' : String(column.shift)),
+                (column) => column.result];
+  rows.forEach((of, row) => {
+    const label = escape(labels[row]);
     const y = kRowHeight * (row + 2);
     parts.push('<text x="0" y="' + y + '" fill="#333">' + label + '</text>');
     columns.forEach((column, i) => {
@@ -140,11 +141,10 @@ export function drawRuleSvg(program, {columns, total}, current = -1) {
                '" width="' + (kCell - 2) + '" height="' + (kRowHeight * 4 + 2) +
                '" fill="none" stroke="#b30000" stroke-width="2"/>');
   }
-  const said = program + ': the first ' + columns.length + ' of ' + total +
-      ' characters of the text, each with its key character, shift and result';
+  const said = say('ruleTitleSvg', program, columns.length, total);
   const width = kLabel + Math.max(columns.length, 8) * kCell;
   const height = kRowHeight * 6.5;
-  const heading = program + ', characters 1 to ' + columns.length + ' of ' + total;
+  const heading = say('ruleHeadingSvg', program, columns.length, total);
   parts.unshift('<text x="0" y="' + kRowHeight + '" font-weight="bold">' + escape(heading) +
                 '</text>');
   const em = (size) => (size / 13).toFixed(2) + 'em';

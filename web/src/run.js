@@ -1,3 +1,5 @@
+import {say} from './language.js';
+
 // One run of a program, and everything it starts: its worker, its timers,
 // its writes to the terminal, the keys it listens to and whoever waits on
 // it. A run ends once (`finish`), by itself or by Stop, with the sentence
@@ -84,7 +86,7 @@ export async function startProgram(run, startWorker, input, {message, settle}) {
   try {
     worker = await startWorker(run.name);
   } catch (error) {
-    run.finish(run.name + ' could not start: ' + error.message);
+    run.finish(say('couldNotStart', run.name, error.message));
     return null;
   }
   if (!run.live) {
@@ -99,13 +101,13 @@ export async function startProgram(run, startWorker, input, {message, settle}) {
   const end = (said) => settle().then(() => run.finish(said));
   worker.onmessage = (event) => {
     const data = event.data;
-    if ('exit' in data) end(run.name + ' ended with status ' + data.exit);
-    else if ('abort' in data) end(run.name + ' stopped: ' + data.abort);
+    if ('exit' in data) end(say('ended', run.name, data.exit));
+    else if ('abort' in data) end(say('stopped', run.name, data.abort));
     else message(data);
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    run.finish(run.name + ' stopped: ' + (event.message || 'the worker failed'));
+    run.finish(say('stopped', run.name, event.message || say('workerFailed')));
   };
   worker.postMessage({run: input}, input.stream ? [input.stream] : []);
   return worker;
@@ -138,6 +140,6 @@ export class Runner {
   // handed over yet is lost.
   stop(why) {
     const run = this.current;
-    if (run && run.live) run.finish(run.name + ' stopped: ' + why);
+    if (run && run.live) run.finish(say('stopped', run.name, why));
   }
 }

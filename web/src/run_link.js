@@ -2,7 +2,8 @@
 // address's fragment, which a browser sends to no server:
 // `#run?program=shiftenc&input=lemon%0Aattack+at+dawn%0A`, percent-encoded
 // as a form is (UTF-8). Reading one checks it whole and gives the run or
-// one sentence saying what is wrong with it; a fragment that does not
+// the name of the sentence (words.js) that says what is wrong with it;
+// a fragment that does not
 // start `#run?` is an anchor of the page, none of its business.
 
 import {isControl} from './line_discipline.js';
@@ -13,12 +14,8 @@ const kPrefix = '#run?';
 // Each byte of the input takes at most three characters (%XX).
 const kFragmentMost = kPrefix.length + 'program=cribscan&input='.length + 3 * kLinkInputMost;
 
-export const kLinkSaid = {
-  malformed: 'This link\'s address holds no run that this page can read, so nothing was changed.',
-  tooLong: 'This link\'s input is longer than the 64 KiB a link may hold, so nothing was changed.',
-  noProgram: 'This link names none of this page\'s programs (shiftenc, cribscan, wheeldec), ' +
-      'so nothing was changed.',
-};
+export const kLinkSaid = {malformed: 'linkMalformed', tooLong: 'linkTooLong',
+                          noProgram: 'linkNoProgram'};
 
 const utf8Length = (text) => new TextEncoder().encode(text).length;
 
@@ -26,7 +23,7 @@ const utf8Length = (text) => new TextEncoder().encode(text).length;
 // longer than a link may hold.
 export function runLinkFragment(program, input) {
   if (utf8Length(input) > kLinkInputMost) {
-    return {error: 'The input is longer than the 64 KiB a link may hold.'};
+    return {error: 'linkInputTooLong'};
   }
   return {fragment: kPrefix + new URLSearchParams({program, input}).toString()};
 }

@@ -3,6 +3,7 @@
 // as it comes, the program waiting while more than a window of it is still
 // to draw (worker.js). Everything it starts is the run's (run.js).
 import {LineDiscipline} from './line_discipline.js';
+import {say} from './language.js';
 import {startProgram} from './run.js';
 import {TerminalWriter, terminalDrained} from './terminal_writer.js';
 
@@ -46,8 +47,8 @@ export async function runInTerminal(run, {term, startWorker, sinks = [], given =
     interrupt: (key, echo) => {
       writer.dispose();
       term.write(echo);
-      run.finish(run.name + ' stopped: ' + (key === '\x03' ? 'Ctrl-C' : 'Ctrl-\\') +
-                 ' ended the run');
+      run.finish(say('stopped', run.name,
+                     say('interrupted', key === '\x03' ? 'Ctrl-C' : 'Ctrl-\\')));
     },
     flow: (stopped) => writer.hold(stopped),
   });

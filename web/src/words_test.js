@@ -1,0 +1,59 @@
+// The page's words: each in both languages, of the same kind, and the
+// Czech in Czech; and the first language from the visit and the browser.
+import assert from 'node:assert';
+import {test} from 'node:test';
+import {firstLanguage, say, setLanguage} from './language.js';
+import {kWords} from './words.js';
+
+test('every word is in English and in Czech, of the same kind', () => {
+  assert.deepStrictEqual(Object.keys(kWords.cs).sort(), Object.keys(kWords.en).sort());
+  for (const name of Object.keys(kWords.en)) {
+    const [en, cs] = [kWords.en[name], kWords.cs[name]];
+    assert.strictEqual(typeof cs, typeof en, name);
+    if (typeof en === 'function') assert.strictEqual(cs.length, en.length, name);
+    if (Array.isArray(en)) assert.strictEqual(cs.length, en.length, name);
+  }
+});
+
+test('each word says something in each language', () => {
+  const samples = ['shiftenc', 3, 7, 'x', 'y'];
+  for (const code of ['en', 'cs']) {
+    setLanguage(code);
+    for (const name of Object.keys(kWords.en)) {
+      const word = kWords[code][name];
+      const said = typeof word === 'function' ? word(...samples.slice(0, word.length)) :
+          say(name);
+      assert.ok(String(said).trim().length > 0, code + ' ' + name);
+    }
+  }
+  setLanguage('en');
+});
+
+test('the Czech is written with its accents', () => {
+  const czech = Object.values(kWords.cs).filter((word) => typeof word === 'string').join(' ');
+  for (const letter of 'áčéěířšůýž') assert.ok(czech.includes(letter), letter);
+});
+
+test('Czech counts take the right form', () => {
+  setLanguage('cs');
+  assert.deepStrictEqual([1, 2, 5, 0].map((count) => say('cribPositions', count)),
+                         ['Slovo má 1 pozici.', 'Slovo má 2 pozice.', 'Slovo má 5 pozic.',
+                          'Slovo má 0 pozic.']);
+  setLanguage('en');
+});
+
+test('the first language: the visit\'s choice, else the browser\'s', () => {
+  const cases = [
+    [null, ['cs-CZ', 'en'], 'cs'],
+    [null, ['de-DE', 'cs'], 'cs'],
+    [null, ['en-GB', 'cs'], 'en'],
+    [null, ['fr'], 'en'],
+    [null, [], 'en'],
+    ['en', ['cs'], 'en'],
+    ['cs', ['en'], 'cs'],
+    ['xx', ['cs'], 'cs'],
+  ];
+  for (const [chosen, preferred, expected] of cases) {
+    assert.strictEqual(firstLanguage(chosen, preferred), expected, JSON.stringify(preferred));
+  }
+});
