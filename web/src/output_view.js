@@ -4,6 +4,8 @@
 // output; the download holds it all. Control codes show as a terminal
 // echoes them (caret notation: U+0016 as ^V, DEL as ^?, and U+0080 to
 // U+009F as M-^@ to M-^_); CR LF and LF break the line, a tab stays a tab.
+import {say} from './language.js';
+
 export const kViewLines = 200;
 export const kViewColumns = 240;
 
@@ -42,7 +44,7 @@ function visibleLines(text, count, fromEnd) {
 // `tail` the last of those after them.
 export function viewText(head, tail, size) {
   const decoder = new TextDecoder();
-  const gap = '[... ' + size + ' bytes in all: the download holds them ...]';
+  const gap = say('viewGap', size);
   let lines;
   if (head.length + tail.length === size) {
     const all = new Uint8Array(size);

@@ -4,6 +4,7 @@
 // program's factory under its name. A run's worker starts from a Blob of
 // that factory and the worker's bundled source, since a worker script
 // cannot be loaded from a folder and a Blob can.
+import {say} from './language.js';
 import workerSource from 'ciphers:worker-source';
 
 const loading = new Map();
@@ -18,7 +19,7 @@ export function loadProgram(name) {
       script.onerror = () => {
         loading.delete(name);
         script.remove();
-        reject(new Error('its module, ' + name + '.js, did not load'));
+        reject(new Error(say('moduleNotLoaded', name)));
       };
       document.head.append(script);
     }));

@@ -97,6 +97,8 @@ export const kWords = {
     couldNotCopy: (why) => 'Could not copy: ' + why,
     idleKey: 'No program is running: choose one and press Run in the terminal, or Type its ' +
         'example.',
+    viewGap: (size) => '[... ' + size + ' bytes in all: the download holds them ...]',
+    moduleNotLoaded: (name) => 'its module, ' + name + '.js, did not load',
     noReader: 'No program is reading: run one first, then send its lines.',
 
     // The learner's panel.
@@ -244,6 +246,9 @@ export const kWords = {
     couldNotCopy: (why) => 'Nepodařilo se zkopírovat: ' + why,
     idleKey: 'Žádný program neběží: vyberte některý a stiskněte Spustit v terminálu nebo ' +
         'Napsat jeho příklad.',
+    viewGap: (size) => '[... celkem ' + czechCount(size, 'bajt', 'bajty', 'bajtů') +
+        ': všechny jsou ve staženém souboru ...]',
+    moduleNotLoaded: (name) => 'jeho modul ' + name + '.js se nenačetl',
     noReader: 'Žádný program nečte: nejprve některý spusťte, pak posílejte jeho řádky.',
 
     learnerHeading: (name) => name + ': co píše, jeho pravidla a příklad',
