@@ -571,7 +571,11 @@ async function offlineCase(page, context, given, typed, out) {
   check('offline: a run in the terminal', await screen(page),
         expectedScreen(example.stdout, example.answers));
   check('offline: its status', ended, 'shiftenc ended with status 0');
-  await page.screenshot({path: path.join(out, 'offline.png'), fullPage: true});
+  await page.screenshot({path: path.join(out, 'offline-1000x1000.png'), fullPage: true});
+  await page.setViewportSize({width: 390, height: 844});
+  await page.screenshot({path: path.join(out, 'offline-390x844.png'), fullPage: true});
+  await page.setViewportSize({width: 1920, height: 1080});
+  await page.screenshot({path: path.join(out, 'offline-1920x1080.png'), fullPage: true});
   await context.setOffline(false);
 
   // A new release, on a copy of the page: the visit that finds it keeps the

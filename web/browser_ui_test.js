@@ -563,6 +563,20 @@ const sections = [
             .startsWith('Slovo má 7 pozic. Podle délky klíče'), true);
         await h.axeOn(czech, 'Czech, cribscan picture');
         await czech.screenshot({path: path.join(t.out, 'czech-cribscan.png'), fullPage: true});
+
+        // A link opened in Czech.
+        await czech.goto(t.origin + '/?cs#run?program=wheeldec&input=lemon%0ALXFOPV+EFRNHR%0A%0A');
+        await czech.waitForFunction(() => window.ciphersPage !== undefined &&
+            !document.getElementById('link-offer').hidden);
+        t.check('in Czech: a link opened', await czech.textContent('#link-offer-said'),
+                'Tento odkaz obsahuje běh programu wheeldec se vstupem níže. Nic se nespustí, ' +
+                'dokud si nevyberete.');
+        await h.axeOn(czech, 'Czech, link opened');
+        await czech.screenshot({path: path.join(t.out, 'czech-link-opened-1920x1080.png'),
+                                fullPage: true});
+        await czech.setViewportSize({width: 390, height: 844});
+        await czech.screenshot({path: path.join(t.out, 'czech-link-opened-390x844.png'),
+                                fullPage: true});
         t.check('in Czech: no error in the page', problems, []);
       } finally {
         await context.close();
