@@ -111,7 +111,6 @@ class LineAssembler {
   std::string held_;
 };
 
-// Collects a line's bytes as they are, onto the end of `bytes`.
 // Room for `size` more bytes at the end of `bytes`, where it has too
 // little: for the rest of the input at once, where the host knows how much
 // that is (see Host::InputBytesLeft), with an eighth more for LFs that
@@ -127,11 +126,13 @@ char* RoomForTheRest(GrowingArray<char>& bytes, std::size_t size) {
   return bytes.Room(size);
 }
 
+// Appends `size` bytes, not yet set, with room as above.
 char* AppendRoom(GrowingArray<char>& bytes, std::size_t size) {
   RoomForTheRest(bytes, size);
   return bytes.AppendUninitialized(size);
 }
 
+// Collects a line's bytes as they are, onto the end of `bytes`.
 class LineBytes {
  public:
   explicit LineBytes(GrowingArray<char>& bytes)

@@ -616,10 +616,10 @@ const sections = [
             () => window.ciphersPage.runner.current), null);
         await h.axeOn(opened, 'link opened');
         await opened.setViewportSize({width: 390, height: 844});
-        await opened.screenshot({path: require('path').join(t.out, 'link-opened-390x844.png'),
+        await opened.screenshot({path: path.join(t.out, 'link-opened-390x844.png'),
                                  fullPage: true});
         await opened.setViewportSize({width: 1920, height: 1080});
-        await opened.screenshot({path: require('path').join(t.out, 'link-opened-1920x1080.png'),
+        await opened.screenshot({path: path.join(t.out, 'link-opened-1920x1080.png'),
                                  fullPage: true});
 
         const want = t.linux('cribscan', Buffer.from(input));

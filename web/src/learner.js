@@ -5,7 +5,7 @@
 import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './crib_picture.js';
 import {language, onLanguage, say} from './language.js';
 import {learnerTexts} from './learner_texts.js';
-import {typeExample} from './terminal_run.js';
+import {kPictureInputBytes, typeExample} from './terminal_run.js';
 
 export function setUpLearner(page) {
   const programChoice = document.getElementById('program');
@@ -112,7 +112,7 @@ export function setUpLearner(page) {
       ended: async (output, input) => {
         let head;
         try {
-          head = await input.slice(0, 1 << 20).text();
+          head = await input.slice(0, kPictureInputBytes).text();
         } catch {
           // A file that changed or went during the run.
           if (!run.disposed) {
@@ -120,7 +120,7 @@ export function setUpLearner(page) {
           }
           return;
         }
-        const sizes = inputLengths(head, input.size <= 1 << 20);
+        const sizes = inputLengths(head, input.size <= kPictureInputBytes);
         const report = await readReport(output, {sizes});
         if (!run.disposed) showPicture(report, head);
       },

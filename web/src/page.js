@@ -173,6 +173,12 @@ export function createPage(startWorker) {
     return run;
   }
 
+  // A text as the whole input, which a link to the run may hold.
+  function startOnText(name, text) {
+    const blob = new Blob([text]);
+    return startOnInput(name, {kind: 'blob', blob, size: blob.size}, text);
+  }
+
   async function copyOutput() {
     const {parts, size} = state.output;
     const text = await new Blob(parts).slice(0, kCopiedBytes).text();
@@ -197,9 +203,7 @@ export function createPage(startWorker) {
       const size = state.chosen && state.chosen.file === file ? state.chosen.size : file.size;
       startOnInput(elements.program.value, {kind: 'blob', blob: file, size});
     } else {
-      const text = elements.input.value;
-      const blob = new Blob([text]);
-      startOnInput(elements.program.value, {kind: 'blob', blob, size: blob.size}, text);
+      startOnText(elements.program.value, elements.input.value);
     }
   });
   elements.stop.addEventListener('click', () => {
@@ -239,10 +243,7 @@ export function createPage(startWorker) {
     stopRun: (why) => runner.stop(why),
     isRunning: () => runner.busy,
     runOnBlob: (name, blob) => startOnInput(name, {kind: 'blob', blob, size: blob.size}).outcome,
-    runOnText: (name, text) => {
-      const blob = new Blob([text]);
-      return startOnInput(name, {kind: 'blob', blob, size: blob.size}, text).outcome;
-    },
+    runOnText: (name, text) => startOnText(name, text).outcome,
     runOnStream: (name, stream) => startOnInput(name, {kind: 'stream', stream}).outcome,
   };
 }

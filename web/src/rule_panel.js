@@ -4,12 +4,9 @@
 // letter's cell in the 26 x 26 table and saying each step in words, and
 // the picture saved as SVG on request. A run the page has left draws none.
 import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rule_picture.js';
-import {kTypedBytes} from './terminal_run.js';
+import {kPictureInputBytes} from './terminal_run.js';
 import {onLanguage, say} from './language.js';
 
-// The start of the output and of a file's input that the picture reads:
-// its first columns come first in both.
-const kReadBytes = 1 << 20;
 
 export function setUpRulePanel(page) {
   const byId = (id) => document.getElementById(id);
@@ -79,7 +76,7 @@ export function setUpRulePanel(page) {
   }
 
   let lastShown = null;
-  function show(program, input, output, whole) {
+  function show(program, input, output, whole, at = 0) {
     lastShown = [program, input, output, whole];
     const picture = ruleColumns(program, input, output);
     shown = picture ? {program, picture} : null;
@@ -97,7 +94,7 @@ export function setUpRulePanel(page) {
     else if (whole) said.textContent = say('ruleFirstOf', count, picture.total);
     else said.textContent = say('ruleFirstOfLonger', count);
     drawTable(program);
-    showStep(0);
+    showStep(at);
   }
 
   page.hooks.rule.push((run) => {
@@ -109,31 +106,32 @@ export function setUpRulePanel(page) {
     step.textContent = '';
     said.textContent = say('picturePending');
     section.hidden = programChoice.value !== program;
+    // The start of the output, where the first columns' results are.
     const start = [];
     let startBytes = 0;
     return {
       push: (bytes) => {
-        if (startBytes >= kReadBytes) return;
-        start.push(bytes.slice(0, kReadBytes - startBytes));
+        if (startBytes >= kPictureInputBytes) return;
+        start.push(bytes.slice(0, kPictureInputBytes - startBytes));
         startBytes += bytes.length;
       },
       end: async (typed) => {
         const output = await new Blob(start).text();
-        const whole = new TextEncoder().encode(typed).length < kTypedBytes;
+        const whole = new TextEncoder().encode(typed).length < kPictureInputBytes;
         if (!run.disposed) show(program, typed, output, whole);
       },
       ended: async (output, input) => {
         let head;
         let inputHead;
         try {
-          head = await output.slice(0, kReadBytes).text();
-          inputHead = await input.slice(0, kReadBytes).text();
+          head = await output.slice(0, kPictureInputBytes).text();
+          inputHead = await input.slice(0, kPictureInputBytes).text();
         } catch {
           // A file that changed or went during the run.
           if (!run.disposed) said.textContent = say('inputGone');
           return;
         }
-        if (!run.disposed) show(program, inputHead, head, input.size <= kReadBytes);
+        if (!run.disposed) show(program, inputHead, head, input.size <= kPictureInputBytes);
       },
     };
   });
@@ -144,10 +142,7 @@ export function setUpRulePanel(page) {
   // In another language: the same picture at the same step.
   onLanguage(() => {
     tableOf = null;
-    if (!lastShown) return;
-    const at = current;
-    show(...lastShown);
-    showStep(at);
+    if (lastShown) show(...lastShown, current);
   });
   back.addEventListener('click', () => showStep(current - 1));
   next.addEventListener('click', () => showStep(current + 1));

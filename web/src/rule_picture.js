@@ -35,6 +35,13 @@ export function wheeldecShift(keyCode) {
   return 0;
 }
 
+// Whether what follows the result's heading is the frame's error line in
+// place of a result: a result is the text's codes and CR LF, the error
+// line a class, ": ", its message and CR LF, the output's last line.
+function isErrorLine(rest, textLength) {
+  return rest.length !== textLength + 2 && /^E[A-Za-z]+: [^\r\n]*\r\n$/.test(rest);
+}
+
 // The text, key and result of a run, from its input and output (both
 // decoded); null where the program wrote no result.
 function runParts(program, input, output) {
@@ -45,7 +52,7 @@ function runParts(program, input, output) {
     if (heading < 0) return null;
     const text = lines[1] || '';
     const result = output.slice(heading + 'Vysledek:\r\n'.length);
-    if (text && /^E[A-Za-z]+: /.test(result)) return null;
+    if (isErrorLine(result, text.length)) return null;
     return {key, text, result: result.slice(0, text.length)};
   }
   const heading = output.indexOf('output:\r\n');
@@ -57,7 +64,7 @@ function runParts(program, input, output) {
     text += line + '\r\n';
   }
   const result = output.slice(heading + 'output:\r\n'.length);
-  if (/[^ \r\n]/.test(text) && /^E[A-Za-z]+: /.test(result)) return null;
+  if (isErrorLine(result, text.length)) return null;
   return {key, text, result: result.slice(0, text.length)};
 }
 

@@ -25,6 +25,9 @@ test('the key laid under the text, and each result the program\'s', () => {
      program: 'wheeldec', input: 'lemon\nLXFOPV EFRNHR\nab\n\n\n',
      output: wheeldecOutput('ATTACK ATDAWN\r\non\r\n'),
      keys: 'lemonl_emonle__mo__', shifts: null},
+    {name: 'shiftenc: a result shaped like an error line is still the result',
+     program: 'shiftenc', input: '.aaaa\nxab: z\n', output: shiftencOutput('Eab: z'),
+     keys: '.aaaa.', shifts: [-51, 0, 0, 0, 0, -51]},
     {name: 'wheeldec: a key character that is no letter shifts by 0 and takes its turn',
      program: 'wheeldec', input: 'a-\nbb,\n\n', output: wheeldecOutput('bb+\r\n'),
      keys: 'a-a__', shifts: [0, 0, 0, null, null]},
@@ -69,6 +72,8 @@ test('a long text draws its first screenful; no result, no picture', () => {
                                  shiftencOutput('').replace('\r\n\r\n', '\r\n') +
                                  'EDivByZero: Division by zero\r\n'), null);
   assert.strictEqual(ruleColumns('wheeldec', 'k\n', '-- Desifrovator'), null);
+  assert.strictEqual(ruleColumns('shiftenc', 'k\nabc\n', shiftencOutput('EOutOfMemory: Out of memory')),
+                     null, 'an error line in place of the result');
 });
 
 test('the SVG escapes what XML cannot hold as it is', () => {

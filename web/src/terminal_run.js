@@ -7,8 +7,9 @@ import {say} from './language.js';
 import {startProgram} from './run.js';
 import {TerminalWriter, terminalDrained} from './terminal_writer.js';
 
-// How much of what was typed a picture gets: what it draws comes first.
-export const kTypedBytes = 1 << 20;
+// How much of the input a picture reads, typed or from a file: what it
+// draws comes first.
+export const kPictureInputBytes = 1 << 20;
 
 // `sinks` follow the output (a picture's): typed(text, capturing), where
 // they have it, with the start of what was typed so far (`capturing`
@@ -33,10 +34,10 @@ export async function runInTerminal(run, {term, startWorker, sinks = [], given =
   const discipline = new LineDiscipline({
     echo: (text) => writer.write(text),
     hand: (bytes) => {
-      if (sinks.length && typedSize < kTypedBytes) {
+      if (sinks.length && typedSize < kPictureInputBytes) {
         typed.push(decoder.decode(bytes, {stream: true}));
         typedSize += bytes.length;
-        for (const sink of sinks) if (sink.typed) sink.typed(typed.join(''), typedSize < kTypedBytes);
+        for (const sink of sinks) if (sink.typed) sink.typed(typed.join(''), typedSize < kPictureInputBytes);
       }
       if (given) given(bytes);
       run.setReading(false);
