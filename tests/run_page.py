@@ -5,7 +5,8 @@ Starts `./run page` in TREE (building what is missing), waits for the
 address it says, fetches every file of build-wasm/page/ from it and
 compares the bytes, checks that no other address of this machine
 answers, then stops it with Ctrl-C's signal and expects it to end at
-once with status 0. Says how long the address took.
+once with status 0; then starts it again and stops it with SIGTERM, as a
+service manager does. Says how long the address took.
 usage: run_page.py TREE
 """
 
@@ -66,25 +67,43 @@ def check_loopback_only(port):
         print('not reachable on %s' % address)
 
 
+def default_interrupt():
+    """Ctrl-C as a terminal's job meets it: a shell's background job, or a
+    CI runner, may have started this one with SIGINT ignored, which the
+    server would rightly inherit and keep."""
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
+def start(tree):
+    return subprocess.Popen(['./run', 'page'], cwd=tree, stdout=subprocess.PIPE,
+                            text=True, preexec_fn=default_interrupt)
+
+
+def stop(server, signum, name):
+    server.send_signal(signum)
+    status = server.wait(timeout=10)
+    if status != 0:
+        raise SystemExit('./run page ended with status %d on %s' % (status, name))
+    print('stopped by %s, status 0' % name)
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     tree = pathlib.Path(argv[1]).resolve()
     started = time.monotonic()
-    server = subprocess.Popen(['./run', 'page'], cwd=tree,
-                              stdout=subprocess.PIPE, text=True)
+    server = start(tree)
     try:
         host, port = wait_for_address(server, started)
         if host != '127.0.0.1':
             raise SystemExit('./run page listens on %s, not 127.0.0.1' % host)
         check_files(tree / 'build-wasm' / 'page', 'http://%s:%d' % (host, port))
         check_loopback_only(port)
-        server.send_signal(signal.SIGINT)
-        status = server.wait(timeout=10)
-        if status != 0:
-            raise SystemExit('./run page ended with status %d on Ctrl-C' % status)
-        print('stopped by Ctrl-C, status 0')
+        stop(server, signal.SIGINT, 'Ctrl-C')
+        server = start(tree)
+        wait_for_address(server, time.monotonic())
+        stop(server, signal.SIGTERM, 'SIGTERM')
     finally:
         if server.poll() is None:
             os.kill(server.pid, signal.SIGKILL)
