@@ -127,7 +127,7 @@ async function status(page, selector) {
 // Types each answer once its prompt shows; `keys` ends the input.
 async function typeDialogue(page, name, answers, keys) {
   await page.selectOption('#program', name);
-  await page.click('#run');
+  await ui.startTerminalRun(page);
   for (const answer of answers) {
     await page.waitForFunction((prompt) => {
       const buffer = window.ciphersPage.term.buffer.active;
@@ -246,7 +246,7 @@ async function lineDisciplineCases(page, given, out) {
   // Pasted: a CR x ESC y CR zz CR CR, then Enter for the closing line.
   const pasted = 'a\rx\x1by\rzz\r\r';
   await page.selectOption('#program', 'wheeldec');
-  await page.click('#run');
+  await ui.startTerminalRun(page);
   await waitForScreenLine(page, 'Key:?');
   await page.evaluate((text) => window.ciphersPage.term.paste(text), pasted);
   await waitForScreenLine(page, 'output:');
@@ -259,7 +259,7 @@ async function lineDisciplineCases(page, given, out) {
 
   // Typed: Ctrl-A in the key, BEL in the plaintext, a Backspace after it.
   await page.selectOption('#program', 'shiftenc');
-  await page.click('#run');
+  await ui.startTerminalRun(page);
   await waitForScreenLine(page, 'Zadejte klic:');
   await page.keyboard.type('le');
   await page.keyboard.press('Control+a');
@@ -283,7 +283,7 @@ async function lineDisciplineCases(page, given, out) {
 
   // Ctrl-C ends the run at once.
   await page.selectOption('#program', 'cribscan');
-  await page.click('#run');
+  await ui.startTerminalRun(page);
   await waitForScreenLine(page, 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:');
   await page.keyboard.type('app');
   await page.keyboard.press('Control+c');
@@ -307,7 +307,7 @@ async function outputStaysOutputCase(page, given, out) {
     ESC + '[?1000h', ESC + '[?1004h', ESC + '[?2004h',
   ].join('');
   await page.selectOption('#program', 'wheeldec');
-  await page.click('#run');
+  await ui.startTerminalRun(page);
   await waitForScreenLine(page, 'Key:?');
   await page.evaluate((text) => window.ciphersPage.term.paste(text),
                       'a\r' + sequences + 'end\r\r');
@@ -359,7 +359,7 @@ async function flowControlCase(page, given, out) {
   await page.evaluate(() => { window.ciphersPage.state.recordTerminal = true; });
   await page.selectOption('#program', 'cribscan');
   const start = Date.now();
-  await page.click('#run');
+  await ui.startTerminalRun(page);
   await waitForScreenLine(page, 'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:');
   await longestTask(page);
   const paste = (line) => window.ciphersPage.term.paste(line);
@@ -592,6 +592,11 @@ async function offlineCase(page, context, given, typed, out) {
     fs.appendFileSync(path.join(folder, 'page.css'), ':root { --release: next; }\n');
     childProcess.execFileSync(process.execPath, [path.join(__dirname, 'offline', 'offline_files.mjs'),
                                                  folder, '1.0.0']);
+    // Later by whole seconds: the static server keeps a file's time to the
+    // second, and a release written within the second of the first visit
+    // would be "not modified" to the browser's check for a new worker.
+    const later = new Date(Date.now() + 5000);
+    for (const file of ['page.css', 'offline.js']) fs.utimesSync(path.join(folder, file), later, later);
     await visit.reload();
     // The new worker keeps its copy and then drops the old one.
     const deadline = Date.now() + 60000;

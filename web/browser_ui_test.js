@@ -39,6 +39,18 @@ function waitForLine(page, line) {
   }, line, {timeout: 60000});
 }
 
+// Clicks Run and resolves once the new run's program waits for its first
+// line. Its terminal is then its own, cleared of the run before, so no
+// prompt an earlier run left on the screen can satisfy a later wait.
+async function startTerminalRun(page) {
+  await page.evaluate(() => { window.ciphersRunBefore = window.ciphersPage.runner.current; });
+  await page.click('#run');
+  await page.waitForFunction(() => {
+    const run = window.ciphersPage.runner.current;
+    return run !== window.ciphersRunBefore && (run.reading || !run.live);
+  }, null, {timeout: 60000});
+}
+
 function endedOn(page, selector) {
   return page.waitForFunction((s) => /ended with|stopped:/.test(
       document.querySelector(s).textContent), selector, {timeout: 120000});
@@ -199,7 +211,7 @@ const sections = [
 
       // An error line, in the state it leaves.
       await page.selectOption('#program', 'shiftenc');
-      await page.click('#run');
+      await startTerminalRun(page);
       await waitForLine(page, 'Zadejte klic:');
       await page.keyboard.press('Enter');
       await waitForLine(page, 'Zadejte plaintext:');
@@ -214,7 +226,7 @@ const sections = [
       // The line field, as a touch screen shows it: each Send is one Enter.
       await page.check('#line-field-toggle');
       await page.selectOption('#program', 'wheeldec');
-      await page.click('#run');
+      await startTerminalRun(page);
       for (const answer of answersOf('wheeldec')) {
         await waitForLine(page, answer.after);
         for (const line of answer.lines) {
@@ -429,7 +441,7 @@ const sections = [
         await fresh.waitForFunction(() => window.ciphersPage.term.buffer.active.length > 500);
         await fresh.click('#stop');
         await fresh.selectOption('#program', 'shiftenc');
-        await fresh.click('#run');
+        await startTerminalRun(fresh);
         await fresh.waitForFunction(() => window.ciphersPage.isRunning() &&
             window.ciphersPage.term.buffer.active.getLine(1).translateToString(true) ===
             'Zadejte klic:');
@@ -682,4 +694,4 @@ async function loadTexts() {
   ({learnerTexts} = await import('./src/learner_texts.js'));
 }
 
-module.exports = {sections, axeCheck, loadTexts};
+module.exports = {sections, axeCheck, loadTexts, startTerminalRun};
