@@ -126,6 +126,11 @@ test('codes that XML cannot carry are drawn as pictures, markup escaped', () => 
   assert.match(svg, />&lt;<\/text>/);
   assert.match(svg, />\u2401<\/text>/);
   assert.match(svg, />\u2400<\/text>/);
+  // Neither a lone surrogate nor the two noncharacters XML forbids: each
+  // a U+FFFD of its own.
+  const forbidden = drawSvg(report, 'a\ufffeb', 'x\uffffy\ud800z\udc00');
+  assert.ok(!/[\ufffe\uffff]|[\ud800-\udfff]/u.test(forbidden));
+  assert.strictEqual((forbidden.match(/>\ufffd<\/text>/g) || []).length, 4);
 });
 
 // axe-core cannot tell the contrast of text in an SVG image: each colour

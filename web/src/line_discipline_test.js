@@ -71,11 +71,22 @@ test('what each key sequence echoes and hands over', () => {
 });
 
 test('a tab after a prompt is erased back to its own column', () => {
-  const echoes = [];
-  const discipline = new LineDiscipline({echo: (text) => echoes.push(text), hand() {},
-                                         interrupt() {}});
-  discipline.noteOutput(new TextEncoder().encode('line\r\nabc'));
-  discipline.type('\t');
-  discipline.type('\x7f');
-  assert.deepStrictEqual(echoes, ['\t', '\b'.repeat(5)]);
+  // The output before the prompt `abc`, in its writes: a line of any
+  // length before it, in one write or several, counts for nothing.
+  const outputs = [
+    ['line\r\nabc'],
+    ['abc'],
+    ['a'.repeat(70001), '\r\nabc'],
+    ['a'.repeat(70001), '\r\n', 'ab', 'c'],
+    ['x'.repeat(5), 'y\nabc'],
+  ];
+  for (const writes of outputs) {
+    const echoes = [];
+    const discipline = new LineDiscipline({echo: (text) => echoes.push(text), hand() {},
+                                           interrupt() {}});
+    for (const text of writes) discipline.noteOutput(new TextEncoder().encode(text));
+    discipline.type('\t');
+    discipline.type('\x7f');
+    assert.deepStrictEqual(echoes, ['\t', '\b'.repeat(5)], JSON.stringify(writes).slice(-40));
+  }
 });

@@ -45,3 +45,15 @@ test('of a long output, the head and the whole lines of the tail', () => {
                                  '[... 1073741824 bytes in all: the download holds them ...]',
                                  'last one', 'very last']);
 });
+
+test('an output held whole in its head and tail shows every line, whatever the split', () => {
+  // 398 lines of 251 bytes: 99,898 bytes, 64 KiB of them in the head.
+  const all = bytes(Array.from({length: 398}, (_, at) => String(at).padEnd(249, '.') + '\r\n')
+      .join(''));
+  for (const split of [1 << 16, 1, all.length - 1, 251 * 100]) {
+    const shown = viewText(all.subarray(0, split), all.subarray(split), all.length).split('\n');
+    assert.strictEqual(shown.length, 398, 'split at ' + split);
+    assert.ok(shown.every((line, at) => line.startsWith(String(at).padEnd(240, '.'))),
+              'split at ' + split);
+  }
+});

@@ -208,3 +208,84 @@ test('Ctrl-S holds the output until Ctrl-Q', async () => {
   while (term.pendingDraws) await tick();
   assert.strictEqual(term.drawn, 'held');
 });
+
+test('Ctrl-S holds the output, typed at any moment before it comes', async () => {
+  // While the program loads, before the terminal is clean, and once it runs.
+  for (const turns of [0, 1, 2]) {
+    const {term, workers, start} = page();
+    start('shiftenc');
+    for (let turn = 0; turn < turns; turn++) await tick();
+    term.type('\x13');
+    while (!workers.length) await tick();
+    await tick();
+    workers[0].emit({terminal: bytes('held')});
+    for (let turn = 0; turn < 3; turn++) await tick();
+    assert.strictEqual(term.drawn, '', 'Ctrl-S after ' + turns + ' turns');
+    term.type('\x11');
+    while (term.pendingDraws) await tick();
+    assert.strictEqual(term.drawn, 'held', 'Ctrl-Q after ' + turns + ' turns');
+  }
+});
+
+test('a run ended before the terminal was cleaned leaves the terminal as it is', async () => {
+  const {term, workers, start} = page();
+  const run = start('cribscan');
+  term.type('\x03');
+  assert.strictEqual(await run.outcome, 'cribscan stopped: Ctrl-C ended the run');
+  for (let turn = 0; turn < 4; turn++) await tick();
+  assert.strictEqual(term.resets, 0);
+  assert.strictEqual(term.drawn, '^C');
+  assert.deepStrictEqual(workers, [], 'no program started for it');
+});
+
+test('an abort is a stop, with the reason, not an exit status', async () => {
+  const {workers, told, start} = page();
+  const run = start('wheeldec');
+  await tick();
+  workers[0].emit({abort: 'RuntimeError: unreachable'});
+  assert.strictEqual(await run.outcome, 'wheeldec stopped: RuntimeError: unreachable');
+  await tick();
+  assert.deepStrictEqual(told, ['start wheeldec', 'wheeldec stopped: RuntimeError: unreachable']);
+});
+
+// Every way a run ends, and what it started: none of it may act after.
+const endings = [
+  ['it finishes', (run) => run.finish('over')],
+  ['the page moves on', (run) => run.dispose()],
+  ['Stop', (run, runner) => runner.stop('the Stop button ended the run')],
+];
+
+test('a run that has ended releases its timers, sleeps, listeners and waiters', async (t) => {
+  // An interval the run forgets is cleared here, so that it fails this
+  // test rather than keep the process alive.
+  const intervals = [];
+  const setIntervalBefore = globalThis.setInterval;
+  globalThis.setInterval = (...args) => {
+    intervals.push(setIntervalBefore(...args));
+    return intervals[intervals.length - 1];
+  };
+  t.after(() => {
+    globalThis.setInterval = setIntervalBefore;
+    for (const id of intervals) clearInterval(id);
+  });
+  for (const [how, end] of endings) {
+    const runner = new Runner({running() {}});
+    const run = runner.begin(new Run('shiftenc'));
+    let ticks = 0;
+    run.interval(() => { ticks++; }, 1);
+    const sleeping = run.sleep(60000);
+    const reading = run.whenReading();
+    let disposed = 0;
+    run.own({dispose: () => { disposed++; }});
+    end(run, runner);
+    assert.strictEqual(await sleeping, false, how + ': the sleep');
+    await reading;
+    const before = ticks;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    assert.strictEqual(ticks, before, how + ': the interval');
+    assert.strictEqual(disposed, 1, how + ': what it owned, once');
+    run.own({dispose: () => { disposed++; }});
+    assert.strictEqual(disposed, 2, how + ': owned after the end, disposed at once');
+    assert.strictEqual(run.live, false, how);
+  }
+});

@@ -36,9 +36,14 @@ test('the Czech is written with its accents', () => {
 
 test('Czech counts take the right form', () => {
   setLanguage('cs');
-  assert.deepStrictEqual([1, 2, 5, 0].map((count) => say('cribPositions', count)),
-                         ['Slovo má 1 pozici.', 'Slovo má 2 pozice.', 'Slovo má 5 pozic.',
-                          'Slovo má 0 pozic.']);
+  // 2 to 4 take the one form, 0 and 5 on the other; 22 is "many" too.
+  assert.deepStrictEqual([1, 2, 3, 4, 5, 0, 22].map((count) => say('cribPositions', count)),
+                         ['Slovo má 1 pozici.', 'Slovo má 2 pozice.', 'Slovo má 3 pozice.',
+                          'Slovo má 4 pozice.', 'Slovo má 5 pozic.', 'Slovo má 0 pozic.',
+                          'Slovo má 22 pozic.']);
+  assert.deepStrictEqual([1, 4, 5].map((count) => say('outputBytes', 'hotovo', count)),
+                         ['hotovo, výstup: 1 bajt', 'hotovo, výstup: 4 bajty',
+                          'hotovo, výstup: 5 bajtů']);
   setLanguage('en');
 });
 
