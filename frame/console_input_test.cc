@@ -235,6 +235,14 @@ class SizedHost final : public Host {
   std::size_t at_ = 0;
 };
 
+std::string Repeated(std::string_view unit, std::size_t count) {
+  std::string all;
+  all.reserve(unit.size() * count);
+  for (std::size_t i = 0; i < count; ++i)
+    all += unit;
+  return all;
+}
+
 TEST(ConsoleInputSizedTest, ALongLineGrowsOnceToTheRestOfTheInput) {
   const std::unique_ptr<CodePage> page = MakeUtf8CodePage();
   const std::string line(std::size_t{3} << 20, 'x');
@@ -245,6 +253,8 @@ TEST(ConsoleInputSizedTest, ALongLineGrowsOnceToTheRestOfTheInput) {
       {line + "\nrest\n", line, false},
       {"ab\r\n" + line + "\n\n", "ab\r\n" + line + "\r\n", true},
       {std::string(std::size_t{1} << 20, '\n').insert(0, "a"), "a\r\n", true},
+      // Many short lines, each taken straight from the input buffer.
+      {Repeated("abcdefg\n", 200000) + "\n", Repeated("abcdefg\r\n", 200000), true},
   };
   for (const Case& c : cases) {
     SizedHost host(c.input);

@@ -78,6 +78,8 @@ test('a file is read a slice at a time, and its output gathered into parts', () 
   const console = blobConsole(post, fakeBlob(bytes), size, files);
   let read = 0;
   for (;;) {
+    // What is left counts the slice read but not taken yet.
+    assert.strictEqual(console.inputBytesLeft(), size - read);
     const part = console.read(1 << 16);
     if (!part.length) break;
     read += part.length;
