@@ -39,6 +39,49 @@ function waitForLine(page, line) {
   }, line, {timeout: 60000});
 }
 
+// Texts of the page that are the same in English and Czech: names, the
+// languages' own names, and words the two languages share.
+const kSameInBothLanguages = new Set(['ciphers', 'English', 'Čeština', 'Program', 'Licence',
+                                      'text']);
+
+// Every text and accessible name of the page's own parts, by where it
+// stands, hidden ones too: not the terminal, the output, the text box,
+// the input a link holds, the status lines (each said once, as its moment
+// came), nor the programs' own words (their prompts, names and examples).
+function pageWords(page) {
+  return page.evaluate(() => {
+    const theirs = '#terminal, #output, #input, #link-input, #status, #input-status, ' +
+        '#announcement, #learner-prompts, #learner-example, code, script, style';
+    const found = {};
+    // Where an element stands: its id, or its nearest ancestor's and its
+    // place among the elements of its kind there.
+    const placeOf = (element) => {
+      if (element.id) return '#' + element.id;
+      const anchor = element.parentElement.closest('[id]');
+      const tag = element.tagName.toLowerCase();
+      const kin = Array.from((anchor || document.body).querySelectorAll(tag));
+      return (anchor ? '#' + anchor.id : 'body') + ' ' + tag + ' ' + kin.indexOf(element);
+    };
+    for (const element of document.body.querySelectorAll('*')) {
+      // The programs' words are theirs; the names of the boxes they fill
+      // are the page's.
+      if (element.parentElement.closest(theirs)) continue;
+      const where = placeOf(element);
+      const own = Array.from(element.childNodes, (node) => (node.nodeType === 3 ? node.textContent
+                                                                            : '')).join('').trim();
+      if (!element.matches(theirs) && /\p{L}{2}/u.test(own)) found[where] = own;
+      // A box the programs fill suggests their input as its placeholder.
+      const names = element.matches(theirs) ? ['aria-label', 'title']
+          : ['aria-label', 'title', 'placeholder', 'alt'];
+      for (const name of names) {
+        const value = element.getAttribute(name);
+        if (value) found[where + ' ' + name] = value;
+      }
+    }
+    return found;
+  });
+}
+
 // Clicks Run and resolves once the new run's program waits for its first
 // line. Its terminal is then its own, cleared of the run before, so no
 // prompt an earlier run left on the screen can satisfy a later wait.
@@ -664,6 +707,64 @@ const sections = [
       }
       await h.axe('bad link');
       await h.shot('link-bad');
+    },
+  },
+  {
+    name: 'the page redrawn in the other language; what a run leaves as the page moves on',
+    async run(page, t) {
+      const h = helpers(page, t);
+      // A link's offer, the run it types and its rule picture and table:
+      // the page's own words all drawn, then said in the other language.
+      await page.goto(t.origin + '/#run?program=shiftenc&input=lemon%0Aattackatdawn%0A');
+      await page.waitForFunction(() => window.ciphersPage !== undefined &&
+          !document.getElementById('link-offer').hidden);
+      t.check('a run\'s start is announced', await page.evaluate(() => {
+        document.getElementById('link-type').click();
+        return document.getElementById('announcement').textContent;
+      }), 'shiftenc is running');
+      await endedOn(page, '#status');
+      await page.waitForFunction(() => document.querySelector('#rule-picture svg'));
+      const english = await pageWords(page);
+      await page.selectOption('#language', 'cs');
+      const czech = await pageWords(page);
+      t.check('in Czech, none of the page\'s own words left in English',
+              Object.keys(english).filter((where) => english[where] === czech[where] &&
+                                          !kSameInBothLanguages.has(english[where]))
+                  .map((where) => where + ': ' + english[where]), []);
+      await page.selectOption('#language', 'en');
+      t.check('in English again, the same words as before', await pageWords(page), english);
+
+      // Stop and Run at once: the run stopped draws nothing on the next.
+      await page.evaluate(() => {
+        window.ciphersRunBefore = window.ciphersPage.runner.current;
+        document.getElementById('run').click();
+      });
+      await page.waitForFunction(() => window.ciphersPage.runner.current.reading);
+      await page.evaluate(() => {
+        window.ciphersRunBefore = window.ciphersPage.runner.current;
+        document.getElementById('stop').click();
+        document.getElementById('run').click();
+      });
+      await page.waitForFunction(() => {
+        const run = window.ciphersPage.runner.current;
+        return run !== window.ciphersRunBefore && run.reading;
+      });
+      t.check('Stop and Run at once: the new run\'s picture is to come',
+              await page.textContent('#rule-said'), 'The picture is drawn when the run ends.');
+
+      // A typed line past what a link may hold: no link, and one sentence.
+      await page.evaluate(() => window.ciphersPage.typeLine('key'));
+      await page.evaluate(async () => {
+        await window.ciphersPage.whenReading();
+        window.ciphersPage.typeLine('x'.repeat(70000));
+      });
+      await endedOn(page, '#status');
+      const before = page.url();
+      await page.click('#make-link');
+      t.check('a typed input past 64 KiB: no link', [await page.textContent('#link-said'),
+                                                     page.url()],
+              ['The input is longer than the 64 KiB a link may hold. No link was made.', before]);
+      await h.shot('link-too-long');
     },
   },
   {
