@@ -710,6 +710,86 @@ const sections = [
     },
   },
   {
+    name: 'a link keeps where its input ended and every character; opening one stops nothing',
+    async run(page, t) {
+      const h = helpers(page, t);
+      const linkOf = async () => {
+        await page.click('#make-link');
+        return decodeURIComponent(new URL(await page.inputValue('#link-address')).hash);
+      };
+      // Ctrl-D at the start of a line ends wheeldec's text and its closing
+      // read; at shiftenc's first prompt, its key. Each link ends there too.
+      const runs = [
+        ['wheeldec', ['a', 'abc'], true, '#run?program=wheeldec&input=a\nabc\n&end=1'],
+        ['shiftenc', [], true, '#run?program=shiftenc&input=&end=1'],
+        ['shiftenc', ['\ufeffkey', 'abc'], false,
+         '#run?program=shiftenc&input=\ufeffkey\nabc\n'],
+      ];
+      for (const [name, lines, endsInput, fragment] of runs) {
+        await page.selectOption('#program', name);
+        await startTerminalRun(page);
+        for (const line of lines) {
+          await page.evaluate(async (typed) => {
+            await window.ciphersPage.whenReading();
+            window.ciphersPage.typeLine(typed);
+          }, line);
+        }
+        if (endsInput) {
+          await page.evaluate(() => window.ciphersPage.whenReading());
+          await page.keyboard.press('Control+d');
+        }
+        await endedOn(page, '#status');
+        const ended = await page.textContent('#status');
+        const link = await linkOf();
+        t.check(name + ' typed ' + JSON.stringify(lines) + ': its link', link, fragment);
+        const want = t.linux(name, Buffer.from(lines.map((line) => line + '\n').join('')));
+        // Typed again from its link: the same run, to the same end.
+        // Another address each time: a new page, not the old one's hash.
+        await page.goto(t.origin + '/?' + runs.findIndex((row) => row[3] === fragment) +
+                        new URL(await page.inputValue('#link-address')).hash);
+        await page.waitForFunction(() => window.ciphersPage !== undefined &&
+            !document.getElementById('link-offer').hidden);
+        await page.evaluate(() => { window.ciphersPage.state.recordTerminal = true; });
+        await page.click('#link-type');
+        await endedOn(page, '#status');
+        t.check(name + ' typed again from its link: its end', await page.textContent('#status'),
+                ended);
+        t.check(name + ' typed again from its link: the program\'s bytes',
+                (await t.terminalBytes(page)).equals(want.stdout), true);
+      }
+
+      // A link opened while a run goes: the run goes on beside the offer
+      // until the offer is taken.
+      await page.selectOption('#program', 'shiftenc');
+      await startTerminalRun(page);
+      await page.evaluate(() => {
+        location.hash = '#run?program=cribscan&input=apple%0Awrkizeo%0A';
+      });
+      await page.waitForFunction(() => !document.getElementById('link-offer').hidden);
+      t.check('a link opened during a run: the run goes on',
+              [await page.evaluate(() => window.ciphersPage.isRunning()),
+               await page.inputValue('#program'), await page.textContent('#status'),
+               await page.textContent('#link-type')],
+              [true, 'shiftenc', 'shiftenc is running',
+               'Stop the run going on and type this one into the terminal']);
+      await h.shot('link-offer-beside-a-run');
+      const many = Array.from({length: 104}, (_, at) => 'line ' + at).join('\n');
+      await page.evaluate((input) => {
+        location.hash = '#run?' + new URLSearchParams({program: 'wheeldec', input: 'key\n' +
+                                                        input + '\n\n\n'});
+      }, many);
+      await page.waitForFunction(() => /wheeldec/.test(
+          document.getElementById('link-offer-said').textContent));
+      const start = Date.now();
+      await page.click('#link-type');
+      await endedOn(page, '#status');
+      const said = await page.textContent('#status');
+      console.log('  a link of 107 lines typed in ' + (Date.now() - start) / 1000 + ' s');
+      t.check('taken, the offer stops the run for its own', [said,
+          await page.inputValue('#program')], ['wheeldec ended with status 0', 'wheeldec']);
+    },
+  },
+  {
     name: 'the page redrawn in the other language; what a run leaves as the page moves on',
     async run(page, t) {
       const h = helpers(page, t);

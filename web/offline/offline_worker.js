@@ -6,16 +6,19 @@
 // for them from that copy first, so that a classroom's failing network
 // does not hold the page up. A new release is a new worker: it keeps its
 // own copy, takes over, and drops the old, and the next visit is the new
-// release.
+// release. A copy gone from the browser's storage is made again.
 'use strict';
 
 const kCacheName = 'ciphers-' + kOffline.release;
 
-self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCacheName)
+function keepCopy() {
+  return caches.open(kCacheName)
       .then((cache) => cache.addAll(kOffline.files.map((file) => new Request(file,
-                                                                       {cache: 'reload'}))))
-      .then(() => self.skipWaiting()));
+                                                                       {cache: 'reload'}))));
+}
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(keepCopy().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -40,7 +43,13 @@ function pageFile(request) {
 self.addEventListener('fetch', (event) => {
   const file = pageFile(event.request);
   if (!file) return;
-  event.respondWith(caches.open(kCacheName)
-      .then((cache) => cache.match(file))
+  // A copy that the browser evicted, or a person deleted, is made again
+  // at the next visit that reaches the network.
+  if (file === 'index.html') {
+    event.waitUntil(caches.has(kCacheName)
+        .then((kept) => kept || keepCopy())
+        .catch(() => {}));
+  }
+  event.respondWith(caches.match(file, {cacheName: kCacheName})
       .then((kept) => kept || fetch(event.request)));
 });

@@ -36,6 +36,9 @@ function fakeScope(release) {
     Request: class { constructor(url, init) { this.url = url; this.init = init; } },
     caches: {
       open: async (name) => cacheOf(name),
+      has: async (name) => stores.has(name),
+      match: async (file, {cacheName}) => (stores.has(cacheName) ? stores.get(cacheName).get(file)
+                                                                   : undefined),
       keys: async () => [...stores.keys()],
       delete: async (name) => stores.delete(name),
     },
@@ -46,13 +49,16 @@ function fakeScope(release) {
     },
   });
   vm.runInContext(source, context);
-  // Runs `type`'s listener, and resolves to what it waits for or answers.
+  // Runs `type`'s listener: what it answers, or else what it waits for
+  // (null if neither), and all it waits for.
   const dispatch = (type, fields = {}) => {
-    let waited = null;
-    const event = {...fields, waitUntil: (promise) => { waited = promise; },
-                   respondWith: (promise) => { waited = promise; }};
+    let answer = null;
+    const waits = [];
+    const event = {...fields, waitUntil: (promise) => { waits.push(promise); },
+                   respondWith: (promise) => { answer = promise; }};
     listeners[type](event);
-    return waited;
+    dispatch.waits = waits;
+    return answer || (waits.length ? Promise.all(waits) : null);
   };
   return {scope, stores, dispatch};
 }
@@ -94,4 +100,15 @@ test('what is not the page\'s is left to the browser', () => {
   ]) {
     assert.strictEqual(dispatch('fetch', {request}), null, request.method + ' ' + request.url);
   }
+});
+
+test('a copy gone from the browser\'s storage is made again at the next visit', async () => {
+  const {stores, dispatch} = fakeScope('1.0.0-new');
+  await dispatch('install');
+  stores.delete('ciphers-1.0.0-new');
+  // A visit while it is gone goes to the network, and keeps the copy again.
+  const answer = dispatch('fetch', {request: {method: 'GET', url: 'https://example.test/ciphers/'}});
+  await Promise.all(dispatch.waits);
+  assert.deepStrictEqual([...stores.get('ciphers-1.0.0-new').keys()], kFiles);
+  void answer;
 });

@@ -1,8 +1,10 @@
 // A run shared by a link (run_link.js): "Link to this run" puts the last
-// run's program and input into the address, and a page opened at such an
-// address chooses the program, shows the input and offers to type it into
-// the terminal or run it as the text. Nothing runs by itself; a link that
-// cannot be read says why in one sentence and changes nothing else.
+// run's program, its input and whether that ended into the address, and a
+// page opened at such an address chooses the program, shows the input and
+// offers to type it into the terminal or run it as the text. Nothing runs
+// by itself, and a run going on goes on: the offer waits beside it, its
+// buttons saying that taking it stops the run. A link that cannot be read
+// says why in one sentence and changes nothing else.
 import {visibleCode} from './output_view.js';
 import {readRunLink, runLinkFragment, typedKeys} from './run_link.js';
 import {typeKeys} from './terminal_run.js';
@@ -61,7 +63,7 @@ export function setUpLinkPanel(page) {
       tell(madeSaid, say('linkFileRun'));
       return;
     }
-    const link = run.given.fits ? runLinkFragment(run.name, run.given.text)
+    const link = run.given.fits ? runLinkFragment(run.name, run.given.text, run.given.ended)
         : {error: 'linkInputTooLong'};
     if (link.error) {
       tell(madeSaid, say(link.error));
@@ -90,7 +92,8 @@ export function setUpLinkPanel(page) {
       return;
     }
     offered = link;
-    choose(link.program);
+    // The program is chosen once the offer is taken, should a run go on.
+    if (!page.runner.busy) choose(link.program);
     offerSaid.textContent = say('linkOffer', link.program);
     offerInput.textContent = link.input === '' ? say('linkNoInput') : shownInput(link.input);
     offer.hidden = false;
@@ -98,21 +101,31 @@ export function setUpLinkPanel(page) {
     page.announce(offerSaid.textContent);
   }
 
+  // Taking the offer stops the run going on, for the link's.
+  function take() {
+    page.stopRun(say('linkTaken'));
+    choose(offered.program);
+  }
+  // Each line as soon as the program asks for it: a link's input is typed
+  // as fast as the program reads, each line still echoed as typed.
   typeButton.addEventListener('click', () => {
     if (!offered) return;
-    choose(offered.program);
+    take();
     const run = page.startInTerminal(offered.program);
-    typeKeys(run, typedKeys(offered.input));
+    typeKeys(run, typedKeys(offered.input, offered.ended), 0);
   });
   runButton.addEventListener('click', () => {
     if (!offered) return;
-    choose(offered.program);
+    take();
     textBox.value = offered.input;
     page.runOnText(offered.program, offered.input);
   });
+  // While a run goes, the buttons say what taking the offer does to it.
   page.hooks.running.push((busy) => {
-    typeButton.disabled = busy;
-    runButton.disabled = busy;
+    typeButton.dataset.say = busy ? 'linkTypeStopping' : 'linkType';
+    runButton.dataset.say = busy ? 'linkRunStopping' : 'linkRun';
+    typeButton.textContent = say(typeButton.dataset.say);
+    runButton.textContent = say(runButton.dataset.say);
   });
 
   onLanguage(() => {

@@ -96,7 +96,10 @@ export function createPage(startWorker) {
     const record = (bytes) => { if (state.recordTerminal) state.terminalBytes.push(bytes); };
     runInTerminal(run, {term, startWorker, sinks: outputSinks(run), record,
                         given: (bytes) => run.given.add(bytes)});
-    run.outcome.then((said) => { if (said !== null) elements.status.textContent = said; });
+    // A run stopped and followed at once by the next leaves its line to it.
+    run.outcome.then((said) => {
+      if (said !== null && !run.disposed) elements.status.textContent = said;
+    });
     return run;
   }
 
@@ -106,7 +109,7 @@ export function createPage(startWorker) {
   // input's text where a link may hold it: none for a file.
   function startOnInput(name, input, text = null) {
     const run = runner.begin(new Run(name));
-    run.given = text === null ? null : new GivenInput(text);
+    run.given = text === null ? null : new GivenInput(text, true);
     const sinks = outputSinks(run);
     URL.revokeObjectURL(elements.download.href);
     elements.download.removeAttribute('href');
@@ -154,7 +157,7 @@ export function createPage(startWorker) {
       settle: () => Promise.resolve(),
     });
     run.outcome.then(async (ended) => {
-      if (ended === null) return;
+      if (ended === null || run.disposed) return;
       elements['progress-line'].hidden = true;
       const size = parts.reduce((sum, part) => sum + part.size, 0);
       state.output = {parts, size, name};

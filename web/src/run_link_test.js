@@ -20,12 +20,27 @@ test('an input comes back from its link as it went in', () => {
     'Žluťoučký kůň 漢字 😀 e\u0301\n',
     'x'.repeat(64 << 10),
   ];
-  for (const input of inputs) {
+  for (const input of inputs.concat(['\ufeffkey\nabc\n'])) {
     for (const program of ['shiftenc', 'cribscan', 'wheeldec']) {
-      const {fragment} = runLinkFragment(program, input);
-      assert.deepStrictEqual(readRunLink(asHash(fragment)), {program, input},
-                             JSON.stringify(input.slice(0, 40)));
+      for (const ended of [false, true]) {
+        const {fragment} = runLinkFragment(program, input, ended);
+        assert.deepStrictEqual(readRunLink(asHash(fragment)), {program, input, ended},
+                               JSON.stringify(input.slice(0, 40)) + (ended ? ', ended' : ''));
+      }
     }
+  }
+});
+
+test('a link says the end of the input only where its form does not', () => {
+  const cases = [
+    ['a\n', false, '#run?program=wheeldec&input=a%0A'],
+    ['a\n', true, '#run?program=wheeldec&input=a%0A&end=1'],
+    ['', true, '#run?program=wheeldec&input=&end=1'],
+    ['ab', true, '#run?program=wheeldec&input=ab'],
+    ['ab', false, '#run?program=wheeldec&input=ab&end=0'],
+  ];
+  for (const [input, ended, fragment] of cases) {
+    assert.strictEqual(runLinkFragment('wheeldec', input, ended).fragment, fragment);
   }
 });
 
@@ -39,8 +54,15 @@ test('a fragment that is no run is left alone; each bad one has its sentence', (
     ['', null],
     ['#', null],
     ['#terminal-help', null],
-    ['#run?program=shiftenc&input=abc', {program: 'shiftenc', input: 'abc'}],
-    ['#run?input=abc&program=wheeldec', {program: 'wheeldec', input: 'abc'}],
+    // The first links, with no end: one ends where its last line has no LF.
+    ['#run?program=shiftenc&input=abc', {program: 'shiftenc', input: 'abc', ended: true}],
+    ['#run?input=abc&program=wheeldec', {program: 'wheeldec', input: 'abc', ended: true}],
+    ['#run?program=shiftenc&input=a%0A', {program: 'shiftenc', input: 'a\n', ended: false}],
+    ['#run?program=shiftenc&input=', {program: 'shiftenc', input: '', ended: false}],
+    ['#run?program=shiftenc&end=1&input=a%0A', {program: 'shiftenc', input: 'a\n', ended: true}],
+    ['#run?program=shiftenc&input=ab&end=0', {program: 'shiftenc', input: 'ab', ended: false}],
+    ['#run?program=shiftenc&input=a&end=yes', {error: kLinkSaid.malformed}],
+    ['#run?program=shiftenc&input=a&end=1&end=1', {error: kLinkSaid.malformed}],
     ['#run?', {error: kLinkSaid.malformed}],
     ['#run?program=shiftenc', {error: kLinkSaid.malformed}],
     ['#run?program=shiftenc&input=a&input=b', {error: kLinkSaid.malformed}],
@@ -51,32 +73,45 @@ test('a fragment that is no run is left alone; each bad one has its sentence', (
     ['#run?program=ShiftEnc&input=a', {error: kLinkSaid.noProgram}],
     ['#run?program=shiftenc&input=' + 'x'.repeat((64 << 10) + 1), {error: kLinkSaid.tooLong}],
     ['#run?program=shiftenc&input=' + '%41'.repeat((64 << 10) + 1), {error: kLinkSaid.tooLong}],
-    ['#run?program=shiftenc&input=%ZZ%', {program: 'shiftenc', input: '%ZZ%'}],
+    ['#run?program=shiftenc&input=%ZZ%', {program: 'shiftenc', input: '%ZZ%', ended: true}],
   ];
   for (const [fragment, expected] of cases) {
     assert.deepStrictEqual(readRunLink(fragment), expected, fragment.slice(0, 60));
   }
 });
 
-test('the typed keys hand the input over line by line, every code as it was', () => {
+test('the typed keys hand the input over line by line, every code as it was, and end it', () => {
+  // The input, whether it ended, the hand-overs ('' the end) and what the
+  // run keeps of them for its own link.
   const inputs = [
-    ['lemon\nattack at dawn\n', ['lemon\n', 'attack at dawn\n']],
-    ['ab\ncd', ['ab\n', 'cd', '']],
-    ['\n\n', ['\n', '\n']],
-    ['DEL\x7f ^U\x15 ^W\x17 ^C\x03 ^D\x04 CR\r tab\t\n',
+    ['lemon\nattack at dawn\n', false, ['lemon\n', 'attack at dawn\n']],
+    ['lemon\nattack at dawn\n', true, ['lemon\n', 'attack at dawn\n', '']],
+    ['', true, ['']],
+    ['', false, []],
+    ['ab\ncd', true, ['ab\n', 'cd', '']],
+    ['ab\ncd', false, ['ab\n', 'cd']],
+    ['\n\n', false, ['\n', '\n']],
+    ['DEL\x7f ^U\x15 ^W\x17 ^C\x03 ^D\x04 CR\r tab\t\n', false,
      ['DEL\x7f ^U\x15 ^W\x17 ^C\x03 ^D\x04 CR\r tab\t\n']],
-    ['漢 😀 e\u0301\n', ['漢 😀 e\u0301\n']],
+    ['漢 😀 e\u0301\n', false, ['漢 😀 e\u0301\n']],
+    ['\ufeffkey\nabc\n', true, ['\ufeffkey\n', 'abc\n', '']],
   ];
-  for (const [input, lines] of inputs) {
+  for (const [input, ended, lines] of inputs) {
     const handed = [];
+    const given = new GivenInput();
     const discipline = new LineDiscipline({
       echo: () => {},
-      hand: (bytes) => handed.push(new TextDecoder().decode(bytes)),
+      hand: (bytes) => {
+        handed.push(new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes));
+        given.add(bytes);
+      },
       interrupt: () => assert.fail('no key may interrupt'),
       flow: () => assert.fail('no key may hold the output'),
     });
-    for (const keys of typedKeys(input)) discipline.type(keys);
-    assert.deepStrictEqual(handed, lines, JSON.stringify(input));
+    for (const keys of typedKeys(input, ended)) discipline.type(keys);
+    const what = JSON.stringify(input) + (ended ? ', ended' : '');
+    assert.deepStrictEqual(handed, lines, what);
+    assert.deepStrictEqual([given.text, given.ended, discipline.ended], [input, ended, ended], what);
   }
 });
 
