@@ -551,7 +551,8 @@ async function folderCase(context, given, typed, out) {
 async function offlineCase(page, context, given, typed, out) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   const kept = () => page.evaluate(async () => {
-    const names = await caches.keys();
+    // The releases' copies, beside the worker's list of the open pages.
+    const names = (await caches.keys()).filter((name) => name !== 'ciphers-pages');
     if (names.length !== 1) return names;
     const cache = await caches.open(names[0]);
     return (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)).sort();
@@ -578,40 +579,75 @@ async function offlineCase(page, context, given, typed, out) {
   await page.screenshot({path: path.join(out, 'offline-1920x1080.png'), fullPage: true});
   await context.setOffline(false);
 
-  // A new release, on a copy of the page: the visit that finds it keeps the
-  // new files and drops the old copy, and the next visit is the new page.
+  // A new release, on a copy of the page, with a program's module changed:
+  // the visit that finds it keeps the new files; a page open from before
+  // stays the old release for every file it loads, the next visit is the
+  // new one, and the old copy goes once no page of it is open.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'page-release-'));
   fs.cpSync(given.page, folder, {recursive: true});
   const copy = await serve(folder);
   const visit = await context.newPage();
+  const before = await context.newPage();
   try {
     await visit.goto(copy.origin + '/');
     await visit.evaluate(() => navigator.serviceWorker.ready);
-    const releases = () => visit.evaluate(() => caches.keys());
+    // Both pages opened under the worker, as every later visit is.
+    await visit.reload();
+    await before.goto(copy.origin + '/');
+    const releases = () => visit.evaluate(
+        async () => (await caches.keys()).filter((name) => name !== 'ciphers-pages').sort());
     const first = await releases();
+    // The release of cribscan.js that a page loads, as the page loads it:
+    // by a script element (the page's content policy allows no fetch).
+    const moduleOn = (on) => on.evaluate(() => new Promise((resolve, reject) => {
+      delete window.ciphersRelease;
+      const script = Object.assign(document.createElement('script'), {src: 'cribscan.js?again'});
+      script.onload = () => resolve(window.ciphersRelease || 'first');
+      script.onerror = () => reject(new Error('cribscan.js did not load'));
+      document.head.append(script);
+    }));
+    check('the first release\'s module', await moduleOn(before), 'first');
     fs.appendFileSync(path.join(folder, 'page.css'), ':root { --release: next; }\n');
+    fs.appendFileSync(path.join(folder, 'cribscan.js'), '\nvar ciphersRelease = \'next\';\n');
     childProcess.execFileSync(process.execPath, [path.join(__dirname, 'offline', 'offline_files.mjs'),
                                                  folder, '1.0.0']);
     // Later by whole seconds: the static server keeps a file's time to the
     // second, and a release written within the second of the first visit
     // would be "not modified" to the browser's check for a new worker.
     const later = new Date(Date.now() + 5000);
-    for (const file of ['page.css', 'offline.js']) fs.utimesSync(path.join(folder, file), later, later);
+    for (const file of ['page.css', 'cribscan.js', 'offline.js'])
+      fs.utimesSync(path.join(folder, file), later, later);
     await visit.reload();
-    // The new worker keeps its copy and then drops the old one.
+    // The new worker keeps its copy beside the old one's, and takes over.
     const deadline = Date.now() + 60000;
-    for (let names = first; names.length !== 1 || names[0] === first[0];) {
+    const settled = () => visit.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration.active &&
+                     registration.active.state === 'activated' && !registration.installing &&
+                     !registration.waiting);
+    });
+    for (let names = first; names.length !== 2 || !await settled();) {
       if (Date.now() > deadline) throw new Error('no new release after 60 s: ' + names);
       await new Promise((resolve) => setTimeout(resolve, 50));
       names = await releases();
     }
+    check('a page open from before loads the old release\'s module', await moduleOn(before),
+          'first');
     await visit.reload();
     const release = await visit.evaluate(
         () => getComputedStyle(document.documentElement).getPropertyValue('--release').trim());
-    check('a new release replaces the old at the next visit', [first.length, release],
-          [1, 'next']);
+    check('a new release is the next visit', release, 'next');
+    check('the next visit loads the new module', await moduleOn(visit), 'next');
+    await before.close();
+    // Once no page of the old release is open, the next visit drops it.
+    for (let names = await releases(); names.length !== 1 || names[0] === first[0];) {
+      if (Date.now() > deadline) throw new Error('the old release kept after 60 s: ' + names);
+      await visit.reload();
+      names = await releases();
+    }
   } finally {
     await visit.close();
+    if (!before.isClosed()) await before.close();
     copy.server.kill();
     fs.rmSync(folder, {recursive: true, force: true});
   }
