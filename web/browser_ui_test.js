@@ -829,8 +829,10 @@ const sections = [
         const run = window.ciphersPage.runner.current;
         return run !== window.ciphersRunBefore && run.reading;
       });
-      t.check('Stop and Run at once: the new run\'s picture is to come',
-              await page.textContent('#rule-said'), 'The picture is drawn when the run ends.');
+      t.check('Stop and Run at once: the new run\'s picture is to come, nothing to save yet',
+              [await page.textContent('#rule-said'), await page.isDisabled('#rule-save'),
+               await page.isDisabled('#rule-next'), await page.isDisabled('#rule-back')],
+              ['The picture is drawn when the run ends.', true, true, true]);
 
       // A typed line past what a link may hold: no link, and one sentence.
       await page.evaluate(() => window.ciphersPage.typeLine('key'));

@@ -21,7 +21,7 @@ module.exports = [
                       globals: {...globals.serviceworker, kOffline: 'readonly'}},
   },
   {
-    files: ['offline/offline_files.mjs', 'offline/offline_worker_test.mjs'],
+    files: ['offline/offline_files.mjs', 'offline/offline_worker_test.mjs', 'rule_model_check.mjs'],
     languageOptions: {sourceType: 'module', globals: {...globals.node}},
   },
   {

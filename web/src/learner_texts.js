@@ -23,14 +23,19 @@ export const learnerTexts = {
           'digits and punctuation too, and each one uses up a key character. ' +
           'Both lines are lower-cased first (A to Z only); letters wrap within ' +
           'a to z, other characters move without wrapping (a blank under the ' +
-          'key letter `e` becomes `$`), and the result is in lower case. So ' +
+          'key letter `e` becomes `$`), but any sum above `z` loses 26, letter or ' +
+          'not (`{` under `a` becomes `a`; the codes past `z`, Czech letters ' +
+          'among them, lose 26 under every key letter), and the result is in lower case. So ' +
           '`attack at dawn` and `attackatdawn` give different ciphertexts.',
       rulesCs: '`shiftenc` posouvá **každý** znak otevřeného textu, i mezery, číslice a ' +
           'interpunkci, a každý z nich spotřebuje jeden znak klíče. Oba řádky se nejprve ' +
           'převedou na malá písmena (jen A až Z); písmena se po `z` vracejí na začátek ' +
           'abecedy, ostatní znaky se posunou bez návratu (mezera pod písmenem klíče `e` se ' +
-          'změní na `$`) a výsledek je malými písmeny. Proto `attack at dawn` a ' +
-          '`attackatdawn` dají různé šifrové texty.',
+          'změní na `$`), ale každý součet nad `z` se o 26 zmenší, ať jde o písmeno, nebo ' +
+          'ne (`{` pod `a` se změní na `a`; kódy za `z`, mezi nimi česká písmena, ztratí 26 ' +
+          'pod každým písmenem klíče), ' +
+          'a výsledek je malými písmeny. Proto `attack at dawn` a `attackatdawn` dají ' +
+          'různé šifrové texty.',
       example: ['lemon', 'attackatdawn'],
     },
     cribscan: {

@@ -104,6 +104,8 @@ export function setUpRulePanel(page) {
     forgetSvg();
     pictureBox.replaceChildren();
     step.textContent = '';
+    // Nothing to save or step through until the picture is drawn.
+    save.disabled = back.disabled = next.disabled = true;
     said.textContent = say('picturePending');
     section.hidden = programChoice.value !== program;
     // The start of the output, where the first columns' results are.

@@ -35,6 +35,30 @@ export function wheeldecShift(keyCode) {
   return 0;
 }
 
+// What a program does to one code under one key code, as the program does
+// it: {result, how}, `how` the part of the rule that applied:
+//   'straight' a letter that stays within its alphabet,
+//   'wraps'    a letter that goes round it (shiftenc past z, wheeldec
+//              back before a or A),
+//   'less26'   shiftenc: any other code whose sum lies above z loses 26,
+//   'moves'    any other code, moved without wrapping.
+// Codes are 16-bit and wrap as such (a tab under `z` in wheeldec is U+FFF0).
+export function appliedRule(program, code, keyCode) {
+  if (program === 'shiftenc') {
+    const c = lowered(code);
+    const sum = c + shiftencShift(keyCode);
+    const above = sum > 122;
+    const result = (sum - (above ? 26 : 0)) & 0xffff;
+    if (isLower(c)) return {result, how: above ? 'wraps' : 'straight'};
+    return {result, how: above ? 'less26' : 'moves'};
+  }
+  const moved = (code - wheeldecShift(keyCode)) & 0xffff;
+  const first = isUpper(code) ? 65 : isLower(code) ? 97 : null;
+  if (first === null) return {result: moved, how: 'moves'};
+  const wraps = moved < first;
+  return {result: wraps ? moved + 26 : moved, how: wraps ? 'wraps' : 'straight'};
+}
+
 // Whether what follows the result's heading is the frame's error line in
 // place of a result: a result is the text's codes and CR LF, the error
 // line a class, ": ", its message and CR LF, the output's last line.
@@ -68,8 +92,9 @@ function runParts(program, input, output) {
   return {key, text, result: result.slice(0, text.length)};
 }
 
-// The columns of the picture: {text, key, shift, result, letters} each,
-// key and shift null where the character takes no key character, and
+// The columns of the picture: {text, key, shift, how, result, letters}
+// each, key, shift and how (appliedRule's) null where the character takes
+// no key character, and
 // `letters` [key letter, text letter] (0 to 25) where both are letters,
 // the cell of the 26 x 26 table. With `total`, the text's length; null
 // where the program wrote no result.
@@ -81,7 +106,7 @@ export function ruleColumns(program, input, output, most = kRuleColumns) {
   let keyAt = 0;
   for (let i = 0; i < text.length && columns.length < most; i++) {
     const code = text.charCodeAt(i);
-    const column = {text: text[i], key: null, shift: null, result: result[i] ?? '',
+    const column = {text: text[i], key: null, shift: null, how: null, result: result[i] ?? '',
                     letters: null};
     const takesKey = program === 'shiftenc' || (code !== 32 && code !== 13 && code !== 10);
     if (takesKey && key.length) {
@@ -90,6 +115,7 @@ export function ruleColumns(program, input, output, most = kRuleColumns) {
       const keyCode = keyChar.charCodeAt(0);
       column.key = keyChar;
       column.shift = program === 'shiftenc' ? shiftencShift(keyCode) : wheeldecShift(keyCode);
+      column.how = appliedRule(program, code, keyCode).how;
       const textLetter = program === 'shiftenc' ? lowered(code) : code;
       const keyLetter = lowered(keyCode);
       if ((isLower(textLetter) || isUpper(textLetter)) && isLower(keyLetter)) {
@@ -112,7 +138,7 @@ function shown(c) {
 // One column in words, for the live region.
 export function stepWords(column) {
   if (column.key === null) return say('takesNoKey', shown(column.text), shown(column.result));
-  return say('underKey', shown(column.text), shown(column.key), column.shift, !column.letters,
+  return say('underKey', shown(column.text), shown(column.key), column.shift, column.how,
              shown(column.result));
 }
 

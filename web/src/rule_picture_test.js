@@ -2,7 +2,8 @@
 // the result of every column the program's own, bounded, and in words.
 import assert from 'node:assert';
 import {test} from 'node:test';
-import {drawRuleSvg, ruleColumns, stepWords, tableCell} from './rule_picture.js';
+import {setLanguage} from './language.js';
+import {appliedRule, drawRuleSvg, ruleColumns, stepWords, tableCell} from './rule_picture.js';
 
 const shiftencOutput = (result) => '-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n' +
     'Zadejte plaintext:\r\nVysledek:\r\n' + result + '\r\n';
@@ -82,4 +83,29 @@ test('the SVG escapes what XML cannot hold as it is', () => {
   assert.ok(!/<text[^>]*>[^<]*[&](?!lt;|gt;|amp;|quot;)/.test(svg), 'every & escaped');
   assert.ok(svg.includes('&lt;') && svg.includes('&amp;') && svg.includes('^A'));
   assert.ok(svg.includes('stroke="#b30000"'), 'the current column framed');
+});
+
+test('each step says the part of the rule the program applied', () => {
+  // The program's own results: shiftenc under `a`, `t`, `e` and `1`;
+  // wheeldec under `b` and `z`.
+  const cases = [
+    ['shiftenc', 'a\n{\n', 'a', '`{` under key `a`: shift 0, above z, less 26, gives `a`'],
+    ['shiftenc', 't\nÚ\n', 'Ó', '`Ú` under key `t`: shift 19, above z, less 26, gives `Ó`'],
+    ['shiftenc', 'e\nw\n', 'a', '`w` under key `e`: shift 4, round the alphabet, gives `a`'],
+    ['shiftenc', 'e\nW\n', 'a', '`W` under key `e`: shift 4, round the alphabet, gives `a`'],
+    ['shiftenc', '1\nz\n', 'J', '`z` under key `1`: shift -48, gives `J`'],
+    ['wheeldec', 'b\nA\n\n', 'Z', '`A` under key `b`: shift 1, round the alphabet, gives `Z`'],
+    ['wheeldec', 'z\n\t\n\n', '\ufff0',
+     '`\t` under key `z`: shift 25, not wrapped, gives `\ufff0`'],
+  ];
+  for (const [program, input, result, words] of cases) {
+    const output = program === 'shiftenc' ? shiftencOutput(result)
+        : wheeldecOutput(result + '\r\n');
+    assert.strictEqual(stepWords(ruleColumns(program, input, output).columns[0]), words, words);
+  }
+  setLanguage('cs');
+  assert.strictEqual(stepWords(ruleColumns('shiftenc', 't\nÚ\n', shiftencOutput('Ó')).columns[0]),
+                     '`Ú` pod klíčem `t`: posun 19, nad z, o 26 méně, dá `Ó`');
+  setLanguage('en');
+  assert.deepStrictEqual(appliedRule('shiftenc', 0xda, 0x74), {result: 0xd3, how: 'less26'});
 });

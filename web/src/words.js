@@ -148,8 +148,9 @@ export const kWords = {
     aBlank: 'a blank',
     takesNoKey: (text, result) => text + ' takes no key character: it stays ' + result +
         ', and the key waits for the next character',
-    underKey: (text, key, shift, wraps, result) => text + ' under key ' + key + ': shift ' +
-        shift + (wraps ? ', not wrapped' : '') + ', gives ' + result,
+    underKey: (text, key, shift, how, result) => text + ' under key ' + key + ': shift ' +
+        shift + {straight: '', wraps: ', round the alphabet', less26: ', above z, less 26',
+                 moves: ', not wrapped'}[how] + ', gives ' + result,
 
     // cribscan's picture.
     cribTitle: 'cribscan: key lengths and likely keys',
@@ -297,8 +298,9 @@ export const kWords = {
     aBlank: 'mezera',
     takesNoKey: (text, result) => text + ' nespotřebuje žádný znak klíče a projde beze ' +
         'změny jako ' + result + '; klíč počká na další znak',
-    underKey: (text, key, shift, wraps, result) => text + ' pod klíčem ' + key + ': posun ' +
-        shift + (wraps ? ', bez návratu na začátek abecedy' : '') + ', dá ' + result,
+    underKey: (text, key, shift, how, result) => text + ' pod klíčem ' + key + ': posun ' +
+        shift + {straight: '', wraps: ', dokola v abecedě', less26: ', nad z, o 26 méně',
+                 moves: ', bez návratu na začátek abecedy'}[how] + ', dá ' + result,
 
     cribTitle: 'cribscan: délky klíče a pravděpodobné klíče',
     cribPositions: (count) => 'Slovo má ' + czechCount(count, 'pozici', 'pozice', 'pozic') + '.',
