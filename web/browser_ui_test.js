@@ -757,6 +757,17 @@ const sections = [
         t.check(name + ' typed again from its link: the program\'s bytes',
                 (await t.terminalBytes(page)).equals(want.stdout), true);
       }
+      // The key's U+FEFF in the rule's picture too, typed and as a text:
+      // its shift is its low byte less 97, -98.
+      const firstShift = () => page.evaluate(() => {
+        const cell = document.querySelector('#rule-picture svg text[text-anchor="middle"][y="96"]');
+        return cell && cell.textContent;
+      });
+      await page.waitForFunction(() => document.querySelector('#rule-picture svg'));
+      t.check('a key\'s U+FEFF in the picture, typed', await firstShift(), '-98');
+      await page.evaluate(() => window.ciphersPage.runOnText('shiftenc', '\ufeffab\nxyz\n'));
+      await page.waitForFunction(() => document.querySelector('#rule-picture svg'));
+      t.check('a key\'s U+FEFF in the picture, as a text', await firstShift(), '-98');
 
       // A link opened while a run goes: the run goes on beside the offer
       // until the offer is taken.

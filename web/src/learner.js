@@ -6,6 +6,7 @@ import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './cri
 import {language, onLanguage, say} from './language.js';
 import {learnerTexts} from './learner_texts.js';
 import {kPictureInputBytes, typeExample} from './terminal_run.js';
+import {blobText} from './utf8.js';
 
 export function setUpLearner(page) {
   const programChoice = document.getElementById('program');
@@ -112,7 +113,7 @@ export function setUpLearner(page) {
       ended: async (output, input) => {
         let head;
         try {
-          head = await input.slice(0, kPictureInputBytes).text();
+          head = await blobText(input.slice(0, kPictureInputBytes));
         } catch {
           // A file that changed or went during the run.
           if (!run.disposed) {

@@ -6,6 +6,7 @@
 import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rule_picture.js';
 import {kPictureInputBytes} from './terminal_run.js';
 import {onLanguage, say} from './language.js';
+import {blobText} from './utf8.js';
 
 
 export function setUpRulePanel(page) {
@@ -127,7 +128,7 @@ export function setUpRulePanel(page) {
         let inputHead;
         try {
           head = await output.slice(0, kPictureInputBytes).text();
-          inputHead = await input.slice(0, kPictureInputBytes).text();
+          inputHead = await blobText(input.slice(0, kPictureInputBytes));
         } catch {
           // A file that changed or went during the run.
           if (!run.disposed) said.textContent = say('inputGone');

@@ -11,6 +11,7 @@
 // its business.
 
 import {isControl} from './line_discipline.js';
+import {utf8Decoder} from './utf8.js';
 
 export const kLinkInputMost = 64 << 10;
 export const kLinkPrograms = ['shiftenc', 'cribscan', 'wheeldec'];
@@ -83,7 +84,7 @@ export class GivenInput {
     this.parts = [text];
     this.bytes = utf8Length(text);
     this.ended = ended;
-    this.decoder = new TextDecoder('utf-8', {ignoreBOM: true});
+    this.decoder = utf8Decoder();
   }
 
   add(bytes) {

@@ -6,6 +6,7 @@ import {LineDiscipline} from './line_discipline.js';
 import {say} from './language.js';
 import {startProgram} from './run.js';
 import {TerminalWriter, terminalDrained} from './terminal_writer.js';
+import {utf8Decoder} from './utf8.js';
 
 // How much of the input a picture reads, typed or from a file: what it
 // draws comes first.
@@ -23,7 +24,7 @@ export async function runInTerminal(run, {term, startWorker, sinks = [], given =
   writer.hold(true);
   const typed = [];
   let typedSize = 0;
-  const decoder = new TextDecoder();
+  const decoder = utf8Decoder();
   let worker = null;
   // Lines typed while the program loads.
   const early = [];
