@@ -528,6 +528,14 @@ const sections = [
         return [cell.parentElement.cells[0].textContent, cell.cellIndex, cell.textContent];
       }), ['e', 20, 'x']);
       await h.axe('shiftenc picture');
+      // The picture's type is the page's: it grows with the text size.
+      const pictureWidth = () => page.evaluate(
+          () => document.querySelector('#rule-picture svg').getBoundingClientRect().width);
+      const normalWidth = await pictureWidth();
+      await page.selectOption('#text-size', '28');
+      t.check('the picture at the projector\'s text size: 28/15 as wide',
+              Math.round(await pictureWidth() / normalWidth * 15), 28);
+      await page.selectOption('#text-size', '15');
       await page.setViewportSize({width: 390, height: 844});
       await page.locator('#rule').scrollIntoViewIfNeeded();
       t.check('the picture fits a phone', await page.evaluate(
@@ -616,6 +624,13 @@ const sections = [
         await czech.waitForFunction(() => document.querySelector('#crib-picture svg'));
         t.check('in Czech: cribscan\'s picture', (await czech.textContent('#crib-picture svg'))
             .startsWith('Slovo má 7 pozic. Podle délky klíče'), true);
+        const cribWidth = () => czech.evaluate(
+            () => document.querySelector('#crib-picture svg').getBoundingClientRect().width);
+        const cribNormal = await cribWidth();
+        await czech.selectOption('#text-size', '28');
+        t.check('cribscan\'s picture at the projector\'s text size: 28/15 as wide',
+                Math.round(await cribWidth() / cribNormal * 15), 28);
+        await czech.selectOption('#text-size', '15');
         await h.axeOn(czech, 'Czech, cribscan picture');
         await czech.screenshot({path: path.join(t.out, 'czech-cribscan.png'), fullPage: true});
 

@@ -329,7 +329,10 @@ export function drawSvg(report, word, ciphertext) {
   const em = (size) => (Math.ceil(size) / 13).toFixed(2) + 'em';
   return '<svg xmlns="http://www.w3.org/2000/svg" role="img" aria-labelledby="crib-title" ' +
       'width="' + em(width) + '" height="' + em(y) + '" viewBox="0 0 ' +
-      Math.ceil(width) + ' ' + Math.ceil(y) + '" font-family="monospace" font-size="13">' +
+      Math.ceil(width) + ' ' + Math.ceil(y) + '">' +
       '<title id="crib-title">' + description + '</title>' +
-      '<rect width="100%" height="100%" fill="#fff"/>' + parts.join('') + '</svg>';
+      // The type's size on a group, not on the picture: the picture's em is
+      // then the page's, and it grows with the text around it.
+      '<g font-family="monospace" font-size="13"><rect width="100%" height="100%" fill="#fff"/>' +
+      parts.join('') + '</g></svg>';
 }

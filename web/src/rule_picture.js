@@ -183,9 +183,11 @@ export function drawRuleSvg(program, {columns, total}, current = -1) {
   const em = (size) => (size / 13).toFixed(2) + 'em';
   return '<svg xmlns="http://www.w3.org/2000/svg" role="img" aria-labelledby="rule-title" ' +
       'width="' + em(width) + '" height="' + em(height) + '" viewBox="0 0 ' + width + ' ' +
-      height + '" font-family="monospace" font-size="13"><title id="rule-title">' +
-      escape(said) + '</title><rect width="100%" height="100%" fill="#fff"/>' + parts.join('') +
-      '</svg>';
+      height + '"><title id="rule-title">' + escape(said) + '</title>' +
+      // The type's size on a group, not on the picture: the picture's em is
+      // then the page's, and it grows with the text around it.
+      '<g font-family="monospace" font-size="13"><rect width="100%" height="100%" fill="#fff"/>' +
+      parts.join('') + '</g></svg>';
 }
 
 // The letter in the table's cell of key letter `row` and text letter
