@@ -518,11 +518,11 @@ const sections = [
       t.check('shiftenc\'s picture: the key under every character', (await drawnRow(72)).join(''),
               'lemonlemonle');
       t.check('the first step in words', await page.textContent('#rule-step'),
-              'Column 1 of 12: `a` under key `l`: shift 11, gives `l`.');
+              'Column 1 of 12: ‘a’ under key ‘l’: shift 11, gives ‘l’.');
       await page.focus('#rule-picture');
       await page.keyboard.press('ArrowRight');
       t.check('an arrow key steps on', await page.textContent('#rule-step'),
-              'Column 2 of 12: `t` under key `e`: shift 4, gives `x`.');
+              'Column 2 of 12: ‘t’ under key ‘e’: shift 4, gives ‘x’.');
       t.check('the step marks its cell of the table', await page.evaluate(() => {
         const cell = document.querySelector('#rule-table .current');
         return [cell.parentElement.cells[0].textContent, cell.cellIndex, cell.textContent];
@@ -597,7 +597,7 @@ const sections = [
                 'shiftenc skončil se stavem 0');
         await czech.waitForFunction(() => document.querySelector('#rule-picture svg'));
         t.check('in Czech: a step in words', await czech.textContent('#rule-step'),
-                'Sloupec 1 z 12: `a` pod klíčem `l`: posun 11, dá `l`.');
+                'Sloupec 1 z 12: „a“ pod klíčem „l“: posun 11, dá „l“.');
         t.check('in Czech: the rules', (await czech.textContent('#learner-rules'))
             .startsWith('shiftenc posouvá každý znak'), true);
         await h.axeOn(czech, 'Czech, shiftenc picture');
@@ -613,7 +613,7 @@ const sections = [
           await czech.evaluate(() => document.documentElement.lang),
           await czech.textContent('#terminal-heading'), await czech.textContent('#rule-step')],
           ['en', 'A program in the terminal',
-           'Column 1 of 12: `a` under key `l`: shift 11, gives `l`.']);
+           'Column 1 of 12: ‘a’ under key ‘l’: shift 11, gives ‘l’.']);
         await czech.reload();
         await czech.waitForFunction(() => window.ciphersPage !== undefined);
         t.check('the choice kept for the visit', await czech.textContent('#terminal-heading'),

@@ -127,19 +127,21 @@ export function ruleColumns(program, input, output, most = kRuleColumns) {
   return {columns, total: text.length};
 }
 
-// A character as the words and the picture show it.
-function shown(c) {
-  if (c === ' ') return say('aBlank');
+// A character as the words and the picture show it, quoted as the
+// language quotes; a blank that is a column's result (`given`) in the form
+// the sentence gives it.
+function shown(c, given = false) {
+  if (c === ' ') return say(given ? 'aBlankGiven' : 'aBlank');
   if (c === '\r') return 'CR';
   if (c === '\n') return 'LF';
-  return '`' + Array.from(c, visibleCode).join('') + '`';
+  return say('quoted', Array.from(c, visibleCode).join(''));
 }
 
 // One column in words, for the live region.
 export function stepWords(column) {
   if (column.key === null) return say('takesNoKey', shown(column.text), shown(column.result));
   return say('underKey', shown(column.text), shown(column.key), column.shift, column.how,
-             shown(column.result));
+             shown(column.result, true));
 }
 
 // The letter a row or column of the table stands for.

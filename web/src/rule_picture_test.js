@@ -54,12 +54,12 @@ test('the example of each program, cell by cell', () => {
   for (const column of wheeldec.columns.filter((column) => column.letters)) {
     assert.strictEqual(tableCell('wheeldec', ...column.letters), column.result.toLowerCase());
   }
-  assert.strictEqual(stepWords(shiftenc.columns[1]), '`t` under key `e`: shift 4, gives `x`');
+  assert.strictEqual(stepWords(shiftenc.columns[1]), '‘t’ under key ‘e’: shift 4, gives ‘x’');
   assert.strictEqual(stepWords(wheeldec.columns[6]),
                      'a blank takes no key character: it stays a blank, and the key waits for ' +
                      'the next character');
   const blank = ruleColumns('shiftenc', 'e\na b\n', shiftencOutput('e$f')).columns[1];
-  assert.strictEqual(stepWords(blank), 'a blank under key `e`: shift 4, not wrapped, gives `$`');
+  assert.strictEqual(stepWords(blank), 'a blank under key ‘e’: shift 4, not wrapped, gives ‘$’');
 });
 
 test('a long text draws its first screenful; no result, no picture', () => {
@@ -89,14 +89,14 @@ test('each step says the part of the rule the program applied', () => {
   // The program's own results: shiftenc under `a`, `t`, `e` and `1`;
   // wheeldec under `b` and `z`.
   const cases = [
-    ['shiftenc', 'a\n{\n', 'a', '`{` under key `a`: shift 0, above z, less 26, gives `a`'],
-    ['shiftenc', 't\nÚ\n', 'Ó', '`Ú` under key `t`: shift 19, above z, less 26, gives `Ó`'],
-    ['shiftenc', 'e\nw\n', 'a', '`w` under key `e`: shift 4, round the alphabet, gives `a`'],
-    ['shiftenc', 'e\nW\n', 'a', '`W` under key `e`: shift 4, round the alphabet, gives `a`'],
-    ['shiftenc', '1\nz\n', 'J', '`z` under key `1`: shift -48, gives `J`'],
-    ['wheeldec', 'b\nA\n\n', 'Z', '`A` under key `b`: shift 1, round the alphabet, gives `Z`'],
+    ['shiftenc', 'a\n{\n', 'a', '‘{’ under key ‘a’: shift 0, above z, less 26, gives ‘a’'],
+    ['shiftenc', 't\nÚ\n', 'Ó', '‘Ú’ under key ‘t’: shift 19, above z, less 26, gives ‘Ó’'],
+    ['shiftenc', 'e\nw\n', 'a', '‘w’ under key ‘e’: shift 4, round the alphabet, gives ‘a’'],
+    ['shiftenc', 'e\nW\n', 'a', '‘W’ under key ‘e’: shift 4, round the alphabet, gives ‘a’'],
+    ['shiftenc', '1\nz\n', 'J', '‘z’ under key ‘1’: shift -48, gives ‘J’'],
+    ['wheeldec', 'b\nA\n\n', 'Z', '‘A’ under key ‘b’: shift 1, round the alphabet, gives ‘Z’'],
     ['wheeldec', 'z\n\t\n\n', '\ufff0',
-     '`\t` under key `z`: shift 25, not wrapped, gives `\ufff0`'],
+     '‘\t’ under key ‘z’: shift 25, not wrapped, gives ‘\ufff0’'],
   ];
   for (const [program, input, result, words] of cases) {
     const output = program === 'shiftenc' ? shiftencOutput(result)
@@ -105,7 +105,12 @@ test('each step says the part of the rule the program applied', () => {
   }
   setLanguage('cs');
   assert.strictEqual(stepWords(ruleColumns('shiftenc', 't\nÚ\n', shiftencOutput('Ó')).columns[0]),
-                     '`Ú` pod klíčem `t`: posun 19, nad z, o 26 méně, dá `Ó`');
+                     '„Ú“ pod klíčem „t“: posun 19, nad z, o 26 méně, dá „Ó“');
+  // A blank given is in the accusative; the title counts one character.
+  const blank = ruleColumns('shiftenc', '`\n!\n', shiftencOutput(' '));
+  assert.strictEqual(stepWords(blank.columns[0]),
+                     '„!“ pod klíčem „`“: posun -1, bez návratu na začátek abecedy, dá mezeru');
+  assert.match(drawRuleSvg('shiftenc', blank), /shiftenc: znaky textu 1 až 1 z 1, /);
   setLanguage('en');
   assert.deepStrictEqual(appliedRule('shiftenc', 0xda, 0x74), {result: 0xd3, how: 'less26'});
 });

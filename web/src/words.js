@@ -146,6 +146,8 @@ export const kWords = {
     ruleTitleSvg: (name, count, total) => name + ': the first ' + count + ' of ' + total +
         ' characters of the text, each with its key character, shift and result',
     aBlank: 'a blank',
+    aBlankGiven: 'a blank',
+    quoted: (text) => '\u2018' + text + '\u2019',
     takesNoKey: (text, result) => text + ' takes no key character: it stays ' + result +
         ', and the key waits for the next character',
     underKey: (text, key, shift, how, result) => text + ' under key ' + key + ': shift ' +
@@ -293,9 +295,11 @@ export const kWords = {
     ruleTableCorner: 'klíč \\ text',
     ruleRows: ['text', 'klíč', 'posun', 'výsledek'],
     ruleHeadingSvg: (name, count, total) => name + ', znaky 1 až ' + count + ' z ' + total,
-    ruleTitleSvg: (name, count, total) => name + ': prvních ' + count + ' z ' + total +
-        ' znaků textu, každý se svým znakem klíče, posunem a výsledkem',
+    ruleTitleSvg: (name, count, total) => name + ': znaky textu 1 až ' + count + ' z ' + total +
+        ', každý se svým znakem klíče, posunem a výsledkem',
     aBlank: 'mezera',
+    aBlankGiven: 'mezeru',
+    quoted: (text) => '\u201e' + text + '\u201c',
     takesNoKey: (text, result) => text + ' nespotřebuje žádný znak klíče a projde beze ' +
         'změny jako ' + result + '; klíč počká na další znak',
     underKey: (text, key, shift, how, result) => text + ' pod klíčem ' + key + ': posun ' +
