@@ -397,6 +397,17 @@ const sections = [
               .catch(() => {});
           t.check('phone, text size ' + size + ': no wider than the screen', await phone.evaluate(
               () => [document.documentElement.scrollWidth, window.innerWidth]), [390, 390]);
+          t.check('phone, text size ' + size + ': the line field holds 10 characters or more',
+                  await phone.evaluate(() => {
+                    const field = document.getElementById('line');
+                    const probe = Object.assign(document.createElement('span'),
+                                                {textContent: '0123456789'});
+                    probe.style.font = getComputedStyle(field).font;
+                    document.body.append(probe);
+                    const ten = probe.getBoundingClientRect().width;
+                    probe.remove();
+                    return field.clientWidth >= ten;
+                  }), true);
           t.check('phone, text size ' + size + ': a tap on Run on this input lands on it',
                 await phone.evaluate(() => {
                   const button = document.getElementById('run-input');
