@@ -538,6 +538,9 @@ const sections = [
         const cell = document.querySelector('#rule-table .current');
         return [cell.parentElement.cells[0].textContent, cell.cellIndex, cell.textContent];
       }), ['e', 20, 'x']);
+      t.check('the step marks its row\'s and column\'s letters', await page.evaluate(
+          () => Array.from(document.querySelectorAll('#rule-table .current-header'),
+                           (cell) => cell.textContent).sort()), ['e', 't']);
       await h.axe('shiftenc picture');
       // The picture's type is the page's: it grows with the text size.
       const pictureWidth = () => page.evaluate(
@@ -848,6 +851,8 @@ const sections = [
               Object.keys(english).filter((where) => english[where] === czech[where] &&
                                           !kSameInBothLanguages.has(english[where]))
                   .map((where) => where + ': ' + english[where]), []);
+      t.check('in Czech, the terminal\'s input named in Czech', await page.getAttribute(
+          '#terminal textarea', 'aria-label'), 'Vstup terminálu');
       await page.selectOption('#language', 'en');
       t.check('in English again, the same words as before', await pageWords(page), english);
 
@@ -870,6 +875,10 @@ const sections = [
               [await page.textContent('#rule-said'), await page.isDisabled('#rule-save'),
                await page.isDisabled('#rule-next'), await page.isDisabled('#rule-back')],
               ['The picture is drawn when the run ends.', true, true, true]);
+      await page.selectOption('#language', 'cs');
+      t.check('the picture to come, said again in Czech', await page.textContent('#rule-said'),
+              'Obrázek se nakreslí, až běh skončí.');
+      await page.selectOption('#language', 'en');
 
       // A typed line past what a link may hold: no link, and one sentence.
       await page.evaluate(() => window.ciphersPage.typeLine('key'));

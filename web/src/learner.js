@@ -70,6 +70,7 @@ export function setUpLearner(page) {
   onLanguage(() => {
     showProgram();
     if (lastPicture) showPicture(...lastPicture);
+    else if (cribWord) cribPictureBox.replaceChildren(say(cribWord));
   });
 
   // The example, typed into a fresh run as a person would; it stops with
@@ -88,7 +89,8 @@ export function setUpLearner(page) {
   // A new cribscan run takes the last one's picture away, and a run that
   // the page has left draws none.
   page.hooks.cribscan.push((run) => {
-    cribPictureBox.replaceChildren(say('picturePending'));
+    cribWord = 'picturePending';
+    cribPictureBox.replaceChildren(say(cribWord));
     lastPicture = null;
     forgetSvg();
     const parser = new ReportParser();
@@ -117,7 +119,8 @@ export function setUpLearner(page) {
         } catch {
           // A file that changed or went during the run.
           if (!run.disposed) {
-            cribPictureBox.replaceChildren(say('inputGone'));
+            cribWord = 'inputGone';
+            cribPictureBox.replaceChildren(say(cribWord));
           }
           return;
         }
@@ -136,8 +139,12 @@ export function setUpLearner(page) {
   }
   forgetSvg();
   let lastPicture = null;
+  // What the picture's box says while it holds no picture, to say again
+  // in another language.
+  let cribWord = null;
   function showPicture(report, input) {
     lastPicture = [report, input];
+    cribWord = null;
     const {word, ciphertext} = inputLines(input);
     const svg = drawSvg(report, word, ciphertext);
     const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;

@@ -9,7 +9,7 @@ import {Unicode11Addon} from '@xterm/addon-unicode11';
 import {OutputView} from './output_view.js';
 import {Run, Runner, startProgram} from './run.js';
 import {GivenInput} from './run_link.js';
-import {say} from './language.js';
+import {onLanguage, say} from './language.js';
 import {guardTerminal, kGuardedOptions} from './terminal_guard.js';
 import {runInTerminal, typeLine} from './terminal_run.js';
 
@@ -41,6 +41,15 @@ export function createPage(startWorker) {
   term.unicode.activeVersion = '11';
   guardTerminal(term);
   term.open(elements.terminal);
+  // xterm.js's own words, its input's name and what screen-reader mode
+  // says of a flood of output, in the page's language.
+  const nameTerminal = () => {
+    Terminal.strings.promptLabel = say('terminalInput');
+    Terminal.strings.tooMuchOutput = say('terminalTooMuch');
+    if (term.textarea) term.textarea.setAttribute('aria-label', say('terminalInput'));
+  };
+  nameTerminal();
+  onLanguage(nameTerminal);
 
   const state = {
     output: {parts: [], size: 0, name: ''},

@@ -23,6 +23,9 @@ export function setUpRulePanel(page) {
   let shown = null;
   let current = 0;
   let svgUrl = null;
+  // What the panel says while a picture is to come or cannot be, to say
+  // again in another language.
+  let waiting = null;
 
   // The table of the chosen program, once: row the key letter, column the
   // text's letter.
@@ -64,11 +67,17 @@ export function setUpRulePanel(page) {
     pictureBox.replaceChildren(document.importNode(drawn, true));
     forgetSvg();
     svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
-    for (const marked of table.querySelectorAll('.current')) marked.classList.remove('current');
+    for (const marked of table.querySelectorAll('.current, .current-header')) {
+      marked.classList.remove('current', 'current-header');
+    }
     const column = shown.picture.columns[current];
     if (column.letters) {
+      // The cell, and its row's and column's letters.
       const [row, place] = column.letters;
-      table.tBodies[0].rows[row + 1].cells[place + 1].classList.add('current');
+      const rows = table.tBodies[0].rows;
+      rows[row + 1].cells[place + 1].classList.add('current');
+      rows[row + 1].cells[0].classList.add('current-header');
+      rows[0].cells[place + 1].classList.add('current-header');
     }
     step.textContent = say('ruleStep', current + 1, shown.picture.columns.length,
                            stepWords(column));
@@ -79,6 +88,7 @@ export function setUpRulePanel(page) {
   let lastShown = null;
   function show(program, input, output, whole, at = 0) {
     lastShown = [program, input, output, whole];
+    waiting = null;
     const picture = ruleColumns(program, input, output);
     shown = picture ? {program, picture} : null;
     section.hidden = programChoice.value !== program;
@@ -107,7 +117,8 @@ export function setUpRulePanel(page) {
     step.textContent = '';
     // Nothing to save or step through until the picture is drawn.
     save.disabled = back.disabled = next.disabled = true;
-    said.textContent = say('picturePending');
+    waiting = 'picturePending';
+    said.textContent = say(waiting);
     section.hidden = programChoice.value !== program;
     // The start of the output, where the first columns' results are.
     const start = [];
@@ -131,7 +142,10 @@ export function setUpRulePanel(page) {
           inputHead = await blobText(input.slice(0, kPictureInputBytes));
         } catch {
           // A file that changed or went during the run.
-          if (!run.disposed) said.textContent = say('inputGone');
+          if (!run.disposed) {
+            waiting = 'inputGone';
+            said.textContent = say(waiting);
+          }
           return;
         }
         if (!run.disposed) show(program, inputHead, head, input.size <= kPictureInputBytes);
@@ -146,6 +160,7 @@ export function setUpRulePanel(page) {
   onLanguage(() => {
     tableOf = null;
     if (lastShown) show(...lastShown, current);
+    else if (waiting) said.textContent = say(waiting);
   });
   back.addEventListener('click', () => showStep(current - 1));
   next.addEventListener('click', () => showStep(current + 1));

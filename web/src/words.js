@@ -145,6 +145,8 @@ export const kWords = {
     ruleHeadingSvg: (name, count, total) => name + ', characters 1 to ' + count + ' of ' + total,
     ruleTitleSvg: (name, count, total) => name + ': the first ' + count + ' of ' + total +
         ' characters of the text, each with its key character, shift and result',
+    terminalInput: 'Terminal input',
+    terminalTooMuch: 'Too much output to announce: move to the rows to read them',
     aBlank: 'a blank',
     aBlankGiven: 'a blank',
     quoted: (text) => '\u2018' + text + '\u2019',
@@ -297,6 +299,8 @@ export const kWords = {
     ruleHeadingSvg: (name, count, total) => name + ', znaky 1 až ' + count + ' z ' + total,
     ruleTitleSvg: (name, count, total) => name + ': znaky textu 1 až ' + count + ' z ' + total +
         ', každý se svým znakem klíče, posunem a výsledkem',
+    terminalInput: 'Vstup terminálu',
+    terminalTooMuch: 'Výstupu je příliš mnoho na ohlášení: přejděte na řádky a přečtěte si je',
     aBlank: 'mezera',
     aBlankGiven: 'mezeru',
     quoted: (text) => '\u201e' + text + '\u201c',
