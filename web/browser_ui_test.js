@@ -833,6 +833,17 @@ const sections = [
     name: 'the page redrawn in the other language; what a run leaves as the page moves on',
     async run(page, t) {
       const h = helpers(page, t);
+      // Before any run, the terminal says how to start one, in either
+      // language.
+      await page.waitForFunction(() => window.ciphersPage.term.buffer.active.getLine(0)
+          .translateToString(true) !== '');
+      t.check('the idle terminal says how to start', (await t.screen(page)).join(' '),
+              'No program is running: choose one and press Run in the terminal, or Type its ' +
+              'example.');
+      await page.selectOption('#language', 'cs');
+      await page.waitForFunction(() => /^Žádný/.test(window.ciphersPage.term.buffer.active
+          .getLine(0).translateToString(true)));
+      await page.selectOption('#language', 'en');
       // A link's offer, the run it types and its rule picture and table:
       // the page's own words all drawn, then said in the other language.
       await page.goto(t.origin + '/#run?program=shiftenc&input=lemon%0Aattackatdawn%0A');

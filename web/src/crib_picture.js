@@ -233,7 +233,13 @@ export const escape = (text) => unitCells(text).map(cell).join('');
 
 const kCell = 13;          // one character's width in the picture
 const kRow = 20;           // one line's height
-const kLabel = 96;         // the room for a row's label
+const kLabel = 96;         // the least room for a row's label
+const kLabelChar = 8;      // a label's character, in the picture's monospace
+
+// The room the rows' labels need in the page's language.
+export function labelRoom(labels, least) {
+  return Math.max(least, (Math.max(...labels.map((label) => label.length)) + 1) * kLabelChar);
+}
 const kCells = 48;         // the most characters in a drawn row
 const kDrawings = 4;       // the most positions drawn
 const kListed = 12;        // the most key lengths listed
@@ -280,6 +286,7 @@ export function drawSvg(report, word, ciphertext) {
   const parts = [];
   let y = 0;
   let width = 480;
+  const room = labelRoom(say('cribRows'), kLabel);
   const text = (x, yy, content, extra) => parts.push(
       '<text x="' + x + '" y="' + yy + '"' + (extra || '') + '>' + content + '</text>');
   const said = summary(report);
@@ -308,10 +315,10 @@ export function drawSvg(report, word, ciphertext) {
       text(0, y, escape(label), ' fill="#333"');
       chars.forEach((c, i) => {
         if (c === '') return;
-        const x = kLabel + (offset + i) * kCell;
+        const x = room + (offset + i) * kCell;
         text(x, y, escape(c), colour ? ' fill="' + colour(i) + '"' : '');
       });
-      width = Math.max(width, kLabel + (offset + chars.length + 1) * kCell);
+      width = Math.max(width, room + (offset + chars.length + 1) * kCell);
     };
     const [cipherLabel, wordLabel, keyLabel] = say('cribRows');
     if (cipherChars.length) row(cipherLabel, cipherChars, 0);
@@ -319,7 +326,7 @@ export function drawSvg(report, word, ciphertext) {
     // The repeating key: each place of the period in its own colour, and
     // its first turn framed.
     row(keyLabel, fragment.slice(0, shown), before, (i) => kColours[(i % n) % kColours.length]);
-    parts.push('<rect x="' + (kLabel + before * kCell - 3) + '" y="' + (y - 14) +
+    parts.push('<rect x="' + (room + before * kCell - 3) + '" y="' + (y - 14) +
                '" width="' + (Math.min(n, shown) * kCell + 2) + '" height="' + (kRow - 2) +
                '" fill="none" stroke="#b30000" stroke-width="1.5"/>');
   }

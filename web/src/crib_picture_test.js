@@ -4,6 +4,7 @@
 
 import assert from 'node:assert';
 import {test} from 'node:test';
+import {setLanguage} from './language.js';
 import {ReportParser, parseReport, inputLengths, inputLines, readReport, summary, drawSvg,
   kColours as colours} from './crib_picture.js';
 
@@ -224,4 +225,14 @@ test('a report read from a Blob in parts, with the input\'s lengths, keeps its k
      async () => {
   const report = await readReport(new Blob([example]), {partSize: 5, sizes: {word: 5, text: 7}});
   assert.deepStrictEqual(report, parseReport(example));
+});
+
+test('each row\'s label has the room its words take, in either language', () => {
+  for (const [code, label] of [['en', 'ciphertext'], ['cs', 'šifrový text']]) {
+    setLanguage(code);
+    const svg = drawSvg(parseReport(example), 'apple', 'wrkizeo');
+    // The label's characters are at most 8 units each, in 13-unit monospace.
+    assert.ok(rowOf(svg, label)[0].x >= (label.length + 1) * 8, code);
+  }
+  setLanguage('en');
 });

@@ -227,6 +227,24 @@ export function createPage(startWorker) {
   });
   // Another program ends the run going on.
   elements.program.addEventListener('change', () => runner.stop(say('otherProgram')));
+  // Until the first run, the terminal itself says how to start one, in the
+  // page's language; the first run clears it.
+  const sayHowToStart = () => {
+    if (runner.current) return;
+    // Broken between words at the terminal's width.
+    const lines = [''];
+    for (const word of say('idleKey').split(' ')) {
+      const last = lines.length - 1;
+      if (lines[last] && lines[last].length + 1 + word.length > term.cols) lines.push(word);
+      else lines[last] += (lines[last] ? ' ' : '') + word;
+    }
+    // Cleared in the same stream as the words, so that a redraw queued
+    // behind another clears it too.
+    term.write('\x1b[H\x1b[2J' + lines.join('\r\n'));
+  };
+  sayHowToStart();
+  onLanguage(sayHowToStart);
+  term.onResize(sayHowToStart);
   // A key pressed in the terminal while no program runs goes nowhere: say
   // how to start one.
   term.onData(() => {

@@ -5,7 +5,7 @@
 // worked out here. In shiftenc every character takes the next key
 // character; in wheeldec blanks and line breaks take none, so the key
 // runs on across them.
-import {escape} from './crib_picture.js';
+import {escape, labelRoom} from './crib_picture.js';
 import {say} from './language.js';
 import {visibleCode} from './output_view.js';
 
@@ -156,6 +156,7 @@ export function drawRuleSvg(program, {columns, total}, current = -1) {
   const parts = [];
   const cellText = (c) => (c === ' ' ? '\u2423' : escape(Array.from(c, visibleCode).join('')));
   const labels = say('ruleRows');
+  const room = labelRoom(labels, kLabel);
   const rows = [(column) => column.text, (column) => column.key ?? '',
                 (column) => (column.shift === null ? '' : String(column.shift)),
                 (column) => column.result];
@@ -167,17 +168,17 @@ export function drawRuleSvg(program, {columns, total}, current = -1) {
       const content = of(column);
       if (content === '') return;
       const size = content.length > 2 ? ' font-size="9"' : '';
-      parts.push('<text x="' + (kLabel + i * kCell + kCell / 2) + '" y="' + y +
+      parts.push('<text x="' + (room + i * kCell + kCell / 2) + '" y="' + y +
                  '" text-anchor="middle"' + size + '>' + cellText(content) + '</text>');
     });
   });
   if (current >= 0 && current < columns.length) {
-    parts.push('<rect x="' + (kLabel + current * kCell + 1) + '" y="' + (kRowHeight + 6) +
+    parts.push('<rect x="' + (room + current * kCell + 1) + '" y="' + (kRowHeight + 6) +
                '" width="' + (kCell - 2) + '" height="' + (kRowHeight * 4 + 2) +
                '" fill="none" stroke="#b30000" stroke-width="2"/>');
   }
   const said = say('ruleTitleSvg', program, columns.length, total);
-  const width = kLabel + Math.max(columns.length, 8) * kCell;
+  const width = room + Math.max(columns.length, 8) * kCell;
   const height = kRowHeight * 6.5;
   const heading = say('ruleHeadingSvg', program, columns.length, total);
   parts.unshift('<text x="0" y="' + kRowHeight + '" font-weight="bold">' + escape(heading) +

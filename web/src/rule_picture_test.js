@@ -114,3 +114,15 @@ test('each step says the part of the rule the program applied', () => {
   setLanguage('en');
   assert.deepStrictEqual(appliedRule('shiftenc', 0xda, 0x74), {result: 0xd3, how: 'less26'});
 });
+
+test('each row\'s label has the room its words take, in either language', () => {
+  for (const [code, label] of [['en', 'result'], ['cs', 'výsledek']]) {
+    setLanguage(code);
+    const svg = drawRuleSvg('shiftenc', ruleColumns('shiftenc', 'a\nb\n', shiftencOutput('b')));
+    const y = svg.match(new RegExp('<text x="0" y="(\\d+)"[^>]*>' + label + '<'))[1];
+    const first = svg.match(new RegExp('<text x="(\\d+)" y="' + y + '" text-anchor'))[1];
+    // A cell's centre is half a cell past the labels' room.
+    assert.ok(Number(first) - 13 >= (label.length + 1) * 8, code + ': ' + first);
+  }
+  setLanguage('en');
+});

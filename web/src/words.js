@@ -34,6 +34,8 @@ export const kWords = {
     programShiftenc: 'shiftenc: encrypt a line with a Vigenere key',
     programCribscan: 'cribscan: key fragments from a probable word',
     programWheeldec: 'wheeldec: decrypt a text with a repeating key',
+    programNote: 'The three are different ciphers: wheeldec does not undo what shiftenc ' +
+        'does. Each program\'s rules stand beside the terminal, with its example.',
     run: 'Run in the terminal',
     stop: 'Stop',
     makeLink: 'Link to this run',
@@ -191,6 +193,8 @@ export const kWords = {
     programShiftenc: 'shiftenc: zašifruje řádek Vigenèrovým klíčem',
     programCribscan: 'cribscan: části klíče z pravděpodobného slova',
     programWheeldec: 'wheeldec: dešifruje text opakovaným klíčem',
+    programNote: 'Jde o tři různé šifry: wheeldec neodšifruje, co zašifruje shiftenc. ' +
+        'Pravidla každého programu jsou vedle terminálu, spolu s jeho příkladem.',
     run: 'Spustit v terminálu',
     stop: 'Zastavit',
     makeLink: 'Odkaz na tento běh',
