@@ -563,14 +563,14 @@ const sections = [
       const wheeldec = t.linux('wheeldec', inputOf(learnerTexts.programs.wheeldec.example));
       t.check('wheeldec\'s picture: each result is the program\'s',
               (await drawnRow(120)).join('').replace('\u2423', ' '),
-              resultOf(wheeldec.stdout, 'output:\r\n').slice(0, 13) + '^M^J');
+              resultOf(wheeldec.stdout, 'output:\r\n').slice(0, 13) + '\u21b5');
       t.check('wheeldec\'s picture: a blank takes no key', (await drawnRow(72)).join(''),
               'lemonlemonle');
       await page.click('#rule-next');
       await page.focus('#rule-picture');
       for (let i = 1; i < 6; i++) await page.keyboard.press('ArrowRight');
       t.check('a blank in words', await page.textContent('#rule-step'),
-              'Column 7 of 15: a blank takes no key character: it stays a blank, and the key ' +
+              'Column 7 of 14: a blank takes no key character: it stays a blank, and the key ' +
               'waits for the next character.');
       await h.axe('wheeldec picture');
       await h.shot('wheeldec-rule');

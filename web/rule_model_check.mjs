@@ -48,8 +48,9 @@ for (const [name, path] of [['shiftenc', shiftenc], ['wheeldec', wheeldec]]) {
     const text = String.fromCharCode(...codes);
     const input = key + '\n' + text + '\n' + (name === 'wheeldec' ? '\n\n' : '');
     const picture = ruleColumns(name, input, run(path, input), Infinity);
-    // wheeldec's text is its lines, each with the CR LF it writes after it.
-    const columns = codes.length + (name === 'wheeldec' ? 2 : 0);
+    // wheeldec's text is its lines, each with the CR LF it writes after
+    // it: one column, an Enter.
+    const columns = codes.length + (name === 'wheeldec' ? 1 : 0);
     if (!picture || picture.columns.length !== columns) {
       faults.push(name + ' under ' + JSON.stringify(key) + ': ' +
                   (picture ? picture.columns.length : 'no') + ' columns of ' + columns);

@@ -104,8 +104,17 @@ export function ruleColumns(program, input, output, most = kRuleColumns) {
   const {key, text, result} = parts;
   const columns = [];
   let keyAt = 0;
+  // One Enter is one column: wheeldec's text is its lines, each with the
+  // CR LF it writes after it.
+  const lineBreaks = program === 'wheeldec' ? text.split('\r\n').length - 1 : 0;
   for (let i = 0; i < text.length && columns.length < most; i++) {
     const code = text.charCodeAt(i);
+    if (code === 13 && text[i + 1] === '\n') {
+      columns.push({text: '\r\n', key: null, shift: null, how: null,
+                    result: result.slice(i, i + 2), letters: null});
+      i++;
+      continue;
+    }
     const column = {text: text[i], key: null, shift: null, how: null, result: result[i] ?? '',
                     letters: null};
     const takesKey = program === 'shiftenc' || (code !== 32 && code !== 13 && code !== 10);
@@ -124,7 +133,7 @@ export function ruleColumns(program, input, output, most = kRuleColumns) {
     }
     columns.push(column);
   }
-  return {columns, total: text.length};
+  return {columns, total: text.length - lineBreaks};
 }
 
 // A character as the words and the picture show it, quoted as the
@@ -132,8 +141,7 @@ export function ruleColumns(program, input, output, most = kRuleColumns) {
 // the sentence gives it.
 function shown(c, given = false) {
   if (c === ' ') return say(given ? 'aBlankGiven' : 'aBlank');
-  if (c === '\r') return 'CR';
-  if (c === '\n') return 'LF';
+  if (c === '\r\n') return say('aLineBreak');
   return say('quoted', Array.from(c, visibleCode).join(''));
 }
 
@@ -154,7 +162,8 @@ const kRowHeight = 24;
 // The picture as SVG, the column `current` (if any) framed.
 export function drawRuleSvg(program, {columns, total}, current = -1) {
   const parts = [];
-  const cellText = (c) => (c === ' ' ? '\u2423' : escape(Array.from(c, visibleCode).join('')));
+  const cellText = (c) => (c === ' ' ? '\u2423' : c === '\r\n' ? '\u21b5'
+      : escape(Array.from(c, visibleCode).join('')));
   const labels = say('ruleRows');
   const room = labelRoom(labels, kLabel);
   const rows = [(column) => column.text, (column) => column.key ?? '',

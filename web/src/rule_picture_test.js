@@ -25,22 +25,27 @@ test('the key laid under the text, and each result the program\'s', () => {
     {name: 'wheeldec: blanks and line breaks take no key character',
      program: 'wheeldec', input: 'lemon\nLXFOPV EFRNHR\nab\n\n\n',
      output: wheeldecOutput('ATTACK ATDAWN\r\non\r\n'),
-     keys: 'lemonl_emonle__mo__', shifts: null},
+     keys: 'lemonl_emonle_mo_', shifts: null},
     {name: 'shiftenc: a result shaped like an error line is still the result',
      program: 'shiftenc', input: '.aaaa\nxab: z\n', output: shiftencOutput('Eab: z'),
      keys: '.aaaa.', shifts: [-51, 0, 0, 0, 0, -51]},
     {name: 'wheeldec: a key character that is no letter shifts by 0 and takes its turn',
      program: 'wheeldec', input: 'a-\nbb,\n\n', output: wheeldecOutput('bb+\r\n'),
-     keys: 'a-a__', shifts: [0, 0, 0, null, null]},
+     keys: 'a-a_', shifts: [0, 0, 0, null]},
   ];
   for (const c of cases) {
     const picture = ruleColumns(c.program, c.input, c.output);
     assert.strictEqual(keys(picture), c.keys, c.name);
     if (c.shifts) assert.deepStrictEqual(picture.columns.map((column) => column.shift), c.shifts,
                                          c.name);
-    // Each drawn result is the output's own code at that place.
+    // Each drawn result is the output's own code at that place, an Enter's
+    // its CR LF.
     const result = c.output.slice(c.output.lastIndexOf(':\r\n') + 3);
-    picture.columns.forEach((column, i) => assert.strictEqual(column.result, result[i], c.name));
+    let at = 0;
+    for (const column of picture.columns) {
+      assert.strictEqual(column.result, result.slice(at, at + column.text.length), c.name);
+      at += column.text.length;
+    }
   }
 });
 
@@ -125,4 +130,15 @@ test('each row\'s label has the room its words take, in either language', () => 
     assert.ok(Number(first) - 13 >= (label.length + 1) * 8, code + ': ' + first);
   }
   setLanguage('en');
+});
+
+test('one Enter is one column, said as an Enter', () => {
+  const picture = ruleColumns('wheeldec', 'b\nab\ncd\n\n\n', wheeldecOutput('za\r\nbc\r\n'));
+  assert.deepStrictEqual(picture.columns.map((column) => column.text),
+                         ['a', 'b', '\r\n', 'c', 'd', '\r\n']);
+  assert.strictEqual(picture.total, 6);
+  assert.strictEqual(stepWords(picture.columns[2]),
+                     'an Enter (the line break CR LF) takes no key character: it stays an Enter ' +
+                     '(the line break CR LF), and the key waits for the next character');
+  assert.match(drawRuleSvg('wheeldec', picture), />\u21b5</);
 });

@@ -151,6 +151,7 @@ export const kWords = {
     terminalTooMuch: 'Too much output to announce: move to the rows to read them',
     aBlank: 'a blank',
     aBlankGiven: 'a blank',
+    aLineBreak: 'an Enter (the line break CR LF)',
     quoted: (text) => '\u2018' + text + '\u2019',
     takesNoKey: (text, result) => text + ' takes no key character: it stays ' + result +
         ', and the key waits for the next character',
@@ -307,6 +308,7 @@ export const kWords = {
     terminalTooMuch: 'Výstupu je příliš mnoho na ohlášení: přejděte na řádky a přečtěte si je',
     aBlank: 'mezera',
     aBlankGiven: 'mezeru',
+    aLineBreak: 'Enter (konec řádku CR LF)',
     quoted: (text) => '\u201e' + text + '\u201c',
     takesNoKey: (text, result) => text + ' nespotřebuje žádný znak klíče a projde beze ' +
         'změny jako ' + result + '; klíč počká na další znak',
