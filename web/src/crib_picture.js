@@ -31,7 +31,8 @@ export class ReportParser {
     this.dropped = 0;     // the codes of the pending line not kept
     this.part = 'start';  // then 'candidates', 'kept'
     this.report = {candidates: 0, lengths: [], moreLengths: 0, lines: 0,
-                   complete: false, error: null};
+                   complete: false, cut: false, error: null};
+    this.lastLength = 1;  // the last key length whose heading was read
     this.current = null;  // the key length whose entries follow
     this.last = null;     // the entry a continuation belongs to
     this.word = null;
@@ -72,7 +73,11 @@ export class ReportParser {
     if (this.rest !== '') this.line(this.rest, 0, this.rest.length, this.dropped + this.rest.length);
     this.rest = '';
     this.dropped = 0;
-    return this.report;
+    // The list runs through every key length shorter than the word: one
+    // that stops before (a run stopped while writing it) is cut short.
+    const report = this.report;
+    report.cut = report.complete && this.word !== null && this.lastLength < this.word - 1;
+    return report;
   }
 
   // How many codes the fragment of the entry numbered `position` has, where
@@ -120,6 +125,7 @@ export class ReportParser {
     const heading = kLengthHeading.exec(line);
     if (heading) {
       this.last = null;
+      this.lastLength = Number(heading[1]);
       if (report.lengths.length < this.keepLengths) {
         this.current = {n: Number(heading[1]), count: 0, entries: []};
         report.lengths.push(this.current);
@@ -194,6 +200,17 @@ export function inputLines(text) {
 // The program counts positions in 16-bit codes, so the picture has a cell
 // for each: a character beyond them (a surrogate pair) stands in its first
 // cell, and its second is left empty.
+const isHigh = (code) => code >= 0xd800 && code <= 0xdbff;
+const isLow = (code) => code >= 0xdc00 && code <= 0xdfff;
+
+// The window [from, to) of `text` widened where an edge falls inside an
+// astral character, so that it takes the character whole.
+export function wholeCharacters(text, from, to) {
+  if (from > 0 && isLow(text.charCodeAt(from)) && isHigh(text.charCodeAt(from - 1))) from--;
+  if (to < text.length && isHigh(text.charCodeAt(to - 1)) && isLow(text.charCodeAt(to))) to++;
+  return [from, to];
+}
+
 export function unitCells(text) {
   const cells = [];
   for (let at = 0; at < text.length; at++) {
@@ -261,6 +278,7 @@ export function summary(report) {
   }
   const more = report.lengths.length - kListed + report.moreLengths;
   if (more > 0) lines.push(say('cribMoreLengths', more));
+  if (report.cut) lines.push(say('cribCut'));
   if (report.error) lines.push(say('cribEndsIn', report.error));
   return lines;
 }
@@ -302,10 +320,12 @@ export function drawSvg(report, word, ciphertext) {
     const fragment = unitCells(drawing.fragment);
     const key = fragment.slice(0, n).join('');
     const shown = Math.min(fragment.length, kCells);
-    // Two characters of context on each side of the word, where there are.
-    const before = Math.min(2, drawing.position);
-    const first = drawing.position - before;
-    const cipherChars = unitCells(ciphertext.slice(first, drawing.position + shown + 2));
+    // Two characters of context on each side of the word, where there are,
+    // each edge taking an astral character whole.
+    const [first, last] = wholeCharacters(ciphertext, Math.max(0, drawing.position - 2),
+                                          drawing.position + shown + 2);
+    const before = drawing.position - first;
+    const cipherChars = unitCells(ciphertext.slice(first, last));
     const wordChars = unitCells(word).slice(0, shown);
     y += kRow * 1.5;
     text(0, y, escape(say('cribDrawing', drawing.position, key, drawing.periods.join(', '),

@@ -6,7 +6,7 @@ import assert from 'node:assert';
 import {test} from 'node:test';
 import {setLanguage} from './language.js';
 import {ReportParser, parseReport, inputLengths, inputLines, readReport, summary, drawSvg,
-  kColours as colours} from './crib_picture.js';
+  wholeCharacters, kColours as colours} from './crib_picture.js';
 
 const lines = (...all) => block(all);
 const block = (all) => all.map((line) => line + '\r\n').join('');
@@ -235,4 +235,43 @@ test('each row\'s label has the room its words take, in either language', () => 
     assert.ok(rowOf(svg, label)[0].x >= (label.length + 1) * 8, code);
   }
   setLanguage('en');
+});
+
+test('a report stopped while its list is written says it was cut short', () => {
+  // The word's length known, the list must run to the key length 4.
+  const read = (text) => {
+    const parser = new ReportParser();
+    parser.setLengths(5, 7);
+    parser.push(text);
+    return parser.end();
+  };
+  const whole = read(example);
+  assert.strictEqual(whole.cut, false);
+  assert.ok(!summary(whole).some((line) => /cut short/.test(line)));
+  for (const stop of ['Delka klice = 4:', 'Delka klice = 3:', 'Delka klice = 2:']) {
+    const cut = read(example.slice(0, example.indexOf(stop)));
+    assert.strictEqual(cut.cut, true, stop);
+    assert.match(summary(cut).join(' '), /cut short/, stop);
+  }
+  // Without the lengths the end cannot be told.
+  assert.strictEqual(parseReport(example.slice(0, example.indexOf('Delka klice = 3:'))).cut, false);
+});
+
+test('a context row takes an astral character at its edges whole', () => {
+  // The window's start or end falls inside a 😀, which takes two cells.
+  const cases = [
+    ['x😀', 2, 3, [1, 3]],
+    ['ab😀c', 1, 3, [1, 4]],
+    ['ab', 0, 2, [0, 2]],
+    ['😀', 1, 2, [0, 2]],
+  ];
+  for (const [text, from, to, window] of cases) {
+    assert.deepStrictEqual(wholeCharacters(text, from, to), window, text);
+  }
+  const word = 'a😀b';
+  const ciphertext = 'xa😀ba😀ba😀by';
+  const report = parseReport(lines('Mozne klice:', '0: x', 'Mozne realne klice:',
+                                   'Delka klice = 2:', '5: aaaa'));
+  const svg = drawSvg(report, word, ciphertext);
+  assert.ok(!svg.includes('\ufffd'), 'no half of an astral character drawn');
 });

@@ -170,6 +170,7 @@ export const kWords = {
         ' (the report has them all)',
     cribEndsIn: (error) => 'The report ends in ' + error,
     cribNoList: 'The report has no list of likely keys.',
+    cribCut: 'The report was cut short: the run ended before its list of likely keys was whole.',
     cribDrawing: (position, key, periods, places) => 'position ' + position + ': key ' + key +
         ' (period ' + periods + ')' + (places ? ', its first ' + places + ' places' : ''),
     cribRows: ['ciphertext', 'word', 'key'],
@@ -327,6 +328,7 @@ export const kWords = {
         ' klíče (výpis je obsahuje všechny)',
     cribEndsIn: (error) => 'Výpis končí chybou ' + error,
     cribNoList: 'Výpis nemá seznam pravděpodobných klíčů.',
+    cribCut: 'Výpis je neúplný: běh skončil dřív, než byl seznam pravděpodobných klíčů celý.',
     cribDrawing: (position, key, periods, places) => 'pozice ' + position + ': klíč ' + key +
         ' (perioda ' + periods + ')' + (places ? ', jeho prvních ' + places + ' míst' : ''),
     cribRows: ['šifrový text', 'slovo', 'klíč'],
