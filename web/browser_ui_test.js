@@ -605,10 +605,10 @@ const sections = [
                                                  'Spustit v terminálu', 'cs']);
         await h.axeOn(czech, 'Czech, idle');
         await czech.click('#example');
-        await czech.waitForFunction(() => /skončil se stavem/.test(
+        await czech.waitForFunction(() => /skončil s návratovým kódem/.test(
             document.getElementById('status').textContent));
         t.check('in Czech: the status', await czech.textContent('#status'),
-                'shiftenc skončil se stavem 0');
+                'shiftenc skončil s návratovým kódem 0');
         await czech.waitForFunction(() => document.querySelector('#rule-picture svg'));
         t.check('in Czech: a step in words', await czech.textContent('#rule-step'),
                 'Sloupec 1 z 12: „a“ pod klíčem „l“: posun 11, dá „l“.');
@@ -632,12 +632,18 @@ const sections = [
         await czech.waitForFunction(() => window.ciphersPage !== undefined);
         t.check('the choice kept for the visit', await czech.textContent('#terminal-heading'),
                 'A program in the terminal');
+        const nextVisit = await context.newPage();
+        await nextVisit.goto(t.origin + '/');
+        await nextVisit.waitForFunction(() => window.ciphersPage !== undefined);
+        t.check('the choice kept for the next visit, in another tab',
+                await nextVisit.textContent('#terminal-heading'), 'A program in the terminal');
+        await nextVisit.close();
         await czech.selectOption('#language', 'cs');
         await czech.selectOption('#program', 'cribscan');
         await czech.click('#example');
         await czech.waitForFunction(() => document.querySelector('#crib-picture svg'));
         t.check('in Czech: cribscan\'s picture', (await czech.textContent('#crib-picture svg'))
-            .startsWith('Slovo má 7 pozic. Podle délky klíče'), true);
+            .startsWith('Slovo lze přiložit na 7 pozic. Podle délky klíče'), true);
         const cribWidth = () => czech.evaluate(
             () => document.querySelector('#crib-picture svg').getBoundingClientRect().width);
         const cribNormal = await cribWidth();
@@ -653,7 +659,7 @@ const sections = [
         await czech.waitForFunction(() => window.ciphersPage !== undefined &&
             !document.getElementById('link-offer').hidden);
         t.check('in Czech: a link opened', await czech.textContent('#link-offer-said'),
-                'Tento odkaz obsahuje běh programu wheeldec se vstupem níže. Nic se nespustí, ' +
+                'Tento odkaz obsahuje spuštění programu wheeldec se vstupem níže. Nic se nespustí, ' +
                 'dokud si nevyberete.');
         await h.axeOn(czech, 'Czech, link opened');
         await czech.screenshot({path: path.join(t.out, 'czech-link-opened-1920x1080.png'),

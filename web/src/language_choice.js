@@ -1,5 +1,6 @@
 // The language control: the browser's language at first, the reader's
-// choice kept for the visit (sessionStorage, where the browser gives it),
+// choice kept for the next visits too (localStorage, where the browser
+// gives it),
 // and the page's own words (index.html's data-say and data-say-label)
 // redrawn in it, with the document's language.
 import {firstLanguage, onLanguage, say, setLanguage} from './language.js';
@@ -8,7 +9,7 @@ const kKept = 'ciphers-language';
 
 function kept() {
   try {
-    return sessionStorage.getItem(kKept);
+    return localStorage.getItem(kKept);
   } catch {
     return null;
   }
@@ -26,7 +27,7 @@ export function setUpLanguage() {
   });
   choice.addEventListener('change', () => {
     try {
-      sessionStorage.setItem(kKept, choice.value);
+      localStorage.setItem(kKept, choice.value);
     } catch {
       // The choice then lasts as long as the page.
     }

@@ -76,7 +76,7 @@ export const learnerTexts = {
           'spotřebuje: písmena se vracejí na začátek abecedy v rámci své velikosti, ostatní ' +
           'znaky se posunou bez návratu (čárka pod `b` se změní na `+`). Písmeno klíče, ' +
           'velké i malé, posouvá o své pořadí v abecedě (`a` o 0), jakýkoli jiný znak klíče ' +
-          'o 0, a přesto přijde na řadu.',
+          'o 0, ale i tak se spotřebuje.',
       // The key, the text, the empty line that ends it, and the Enter that
       // the program waits for after its result.
       example: ['lemon', 'LXFOPV EFRNHR', '', ''],

@@ -47,7 +47,8 @@ export const kWords = {
         'Ctrl-C, or Stop, ends the program at once, where it stands. Backspace, Ctrl-U and ' +
         'Ctrl-W take back a character, the line and a word; Ctrl-S holds the output until ' +
         'Ctrl-Q. During a run Tab is typed into the terminal, and Shift+Tab leaves it.',
-    nothingSent: 'Everything runs in this page: nothing is kept or sent anywhere.',
+    nothingSent: 'Everything runs in your browser: nothing is kept but the language you ' +
+        'chose, and nothing is sent anywhere.',
     promptsCaption: 'What it writes, and what that means',
     writtenHeading: 'written',
     englishHeading: 'in English',
@@ -184,23 +185,23 @@ export const kWords = {
     screenReader: 'Režim čtečky obrazovky pro terminál',
     lineFieldToggle: 'Řádkové pole pod terminálem',
     languageLabel: 'Jazyk',
-    linkOfferHeading: 'Běh z odkazu',
-    linkType: 'Napsat do terminálu',
+    linkOfferHeading: 'Spuštění z odkazu',
+    linkType: 'Vepsat do terminálu',
     linkRun: 'Spustit jako text',
-    linkTypeStopping: 'Zastavit běžící program a napsat tento běh do terminálu',
-    linkRunStopping: 'Zastavit běžící program a spustit tento běh jako text',
+    linkTypeStopping: 'Zastavit běžící program a vepsat toto spuštění do terminálu',
+    linkRunStopping: 'Zastavit běžící program a spustit toto spuštění jako text',
     linkInputLabel: 'Vstup z odkazu',
     terminalHeading: 'Program v terminálu',
     programLabel: 'Program',
-    programShiftenc: 'shiftenc: zašifruje řádek Vigenèrovým klíčem',
+    programShiftenc: 'shiftenc: zašifruje řádek Vigenèrovou šifrou',
     programCribscan: 'cribscan: části klíče z pravděpodobného slova',
-    programWheeldec: 'wheeldec: dešifruje text opakovaným klíčem',
+    programWheeldec: 'wheeldec: dešifruje text opakujícím se klíčem',
     programNote: 'Jde o tři různé šifry: wheeldec neodšifruje, co zašifruje shiftenc. ' +
         'Pravidla každého programu jsou vedle terminálu, spolu s jeho příkladem.',
     run: 'Spustit v terminálu',
     stop: 'Zastavit',
-    makeLink: 'Odkaz na tento běh',
-    linkAddressLabel: 'Odkaz na tento běh (část za # zůstává v prohlížeči)',
+    makeLink: 'Odkaz na toto spuštění',
+    linkAddressLabel: 'Odkaz na toto spuštění (část za # zůstává v prohlížeči)',
     lineLabel: 'Řádek pro program',
     send: 'Odeslat',
     terminalKeysSummary: 'Klávesy terminálu',
@@ -208,19 +209,20 @@ export const kWords = {
         'Zastavit ukončí program okamžitě, ať je kdekoli. Backspace, Ctrl-U a Ctrl-W vezmou ' +
         'zpět znak, celý řádek a slovo; Ctrl-S zadrží výstup až do Ctrl-Q. Během běhu se ' +
         'Tab píše do terminálu a Shift+Tab z něj odejde.',
-    nothingSent: 'Vše běží v této stránce: nic se neukládá ani nikam neposílá.',
+    nothingSent: 'Vše běží přímo ve vašem prohlížeči: ukládá se jen zvolený jazyk a nic ' +
+        'se nikam neposílá.',
     promptsCaption: 'Co program píše a co to znamená',
     writtenHeading: 'napíše',
     englishHeading: 'anglicky',
-    rulesHeading: 'Jeho pravidla',
-    exampleHeading: 'Jeho příklad',
+    rulesHeading: 'Pravidla',
+    exampleHeading: 'Příklad',
     cribHeading: 'Výpis jako obrázek',
     savePicture: 'Uložit obrázek jako SVG',
     ruleHeading: 'Pravidlo krok za krokem',
     ruleKeys: 'Šipky na obrázku nebo tlačítka přecházejí ze sloupce na sloupec.',
     ruleBack: 'Předchozí',
     ruleNext: 'Další',
-    ruleTableLabel: 'Tabulka písmen',
+    ruleTableLabel: 'Vigenèrova tabulka',
     inputHeading: 'Standardní vstup z textu nebo ze souboru',
     inputIntro: 'Pro dlouhé texty: program přečte text níže nebo vybraný soubor jako celý ' +
         'svůj standardní vstup a jeho výstup se zobrazí a nabídne ke stažení. Soubor sem ' +
@@ -246,7 +248,7 @@ export const kWords = {
     progress: (read, total, written) => ': přečteno ' + read + (total ? ' z ' + total : '') +
         ', zapsáno ' + written,
     seconds: (seconds) => ', ' + seconds + ' s',
-    ended: (name, status) => name + ' skončil se stavem ' + status,
+    ended: (name, status) => name + ' skončil s návratovým kódem ' + status,
     stopped: (name, why) => name + ' zastaven: ' + why,
     couldNotStart: (name, why) => name + ' se nepodařilo spustit: ' + why,
     workerFailed: 'worker selhal',
@@ -261,15 +263,15 @@ export const kWords = {
     copiedStart: (size) => 'Zkopírován je první MiB výstupu; stažený soubor obsahuje všech ' +
         size + ' bajtů',
     couldNotCopy: (why) => 'Nepodařilo se zkopírovat: ' + why,
-    idleKey: 'Žádný program neběží: vyberte některý a stiskněte Spustit v terminálu nebo ' +
-        'Napsat jeho příklad.',
+    idleKey: 'Žádný program neběží: vyberte některý a stiskněte „Spustit v terminálu“ nebo ' +
+        '„Vepsat příklad“.',
     viewGap: (size) => '[... celkem ' + czechCount(size, 'bajt', 'bajty', 'bajtů') +
         ': všechny jsou ve staženém souboru ...]',
     moduleNotLoaded: (name) => 'jeho modul ' + name + '.js se nenačetl',
     noReader: 'Žádný program nečte: nejprve některý spusťte, pak posílejte jeho řádky.',
 
-    learnerHeading: (name) => name + ': co píše, jeho pravidla a příklad',
-    typeExample: (lines) => 'Napsat jeho příklad: ' + lines,
+    learnerHeading: (name) => name + ': co píše, pravidla a příklad',
+    typeExample: (lines) => 'Vepsat příklad: ' + lines,
     emptyLine: '(prázdný řádek)',
     fileDropped: (name, size) => 'Vstupem je soubor ' + name + ' (' +
         czechCount(size, 'bajt', 'bajty', 'bajtů') + '): přečte ho Spustit s tímto vstupem.',
@@ -285,8 +287,8 @@ export const kWords = {
     linkInputTooLong: 'Vstup je delší než 64 KiB, které odkaz smí obsahovat. Odkaz nevznikl.',
     linkFileRun: 'Běh nad souborem do odkazu nepatří: vložte jeho text do textového pole, ' +
         'spusťte ho a odkažte na ten běh.',
-    linkMade: 'Adresa teď obsahuje tento běh: zkopírujte ji nebo odkaz níže a sdílejte ho.',
-    linkOffer: (name) => 'Tento odkaz obsahuje běh programu ' + name + ' se vstupem níže. ' +
+    linkMade: 'Adresa teď obsahuje toto spuštění: zkopírujte ji nebo odkaz níže a sdílejte ho.',
+    linkOffer: (name) => 'Tento odkaz obsahuje spuštění programu ' + name + ' se vstupem níže. ' +
         'Nic se nespustí, dokud si nevyberete.',
     linkNoInput: '(žádný vstup)',
 
@@ -318,7 +320,8 @@ export const kWords = {
                  moves: ', bez návratu na začátek abecedy'}[how] + ', dá ' + result,
 
     cribTitle: 'cribscan: délky klíče a pravděpodobné klíče',
-    cribPositions: (count) => 'Slovo má ' + czechCount(count, 'pozici', 'pozice', 'pozic') + '.',
+    cribPositions: (count) => 'Slovo lze přiložit na ' +
+        czechCount(count, 'pozici', 'pozice', 'pozic') + '.',
     cribByLength: 'Podle délky klíče pozice, na nichž se část klíče opakuje:',
     cribNone: 'žádná',
     cribLength: (n, count, shown, more) => 'n = ' + n + ': ' +

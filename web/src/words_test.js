@@ -38,9 +38,10 @@ test('Czech counts take the right form', () => {
   setLanguage('cs');
   // 2 to 4 take the one form, 0 and 5 on the other; 22 is "many" too.
   assert.deepStrictEqual([1, 2, 3, 4, 5, 0, 22].map((count) => say('cribPositions', count)),
-                         ['Slovo má 1 pozici.', 'Slovo má 2 pozice.', 'Slovo má 3 pozice.',
-                          'Slovo má 4 pozice.', 'Slovo má 5 pozic.', 'Slovo má 0 pozic.',
-                          'Slovo má 22 pozic.']);
+                         ['Slovo lze přiložit na 1 pozici.', 'Slovo lze přiložit na 2 pozice.',
+                          'Slovo lze přiložit na 3 pozice.', 'Slovo lze přiložit na 4 pozice.',
+                          'Slovo lze přiložit na 5 pozic.', 'Slovo lze přiložit na 0 pozic.',
+                          'Slovo lze přiložit na 22 pozic.']);
   assert.deepStrictEqual([1, 4, 5].map((count) => say('outputBytes', 'hotovo', count)),
                          ['hotovo, výstup: 1 bajt', 'hotovo, výstup: 4 bajty',
                           'hotovo, výstup: 5 bajtů']);
