@@ -46,12 +46,13 @@ const kSameInBothLanguages = new Set(['ciphers', 'English', 'Čeština', 'Progra
 
 // Every text and accessible name of the page's own parts, by where it
 // stands, hidden ones too: not the terminal, the output, the text box,
-// the input a link holds, the status lines (each said once, as its moment
-// came), nor the programs' own words (their prompts, names and examples).
+// the input a link holds, the announcement (said once, in its moment's
+// language), nor the programs' own words (their prompts, names and
+// examples).
 function pageWords(page) {
   return page.evaluate(() => {
-    const theirs = '#terminal, #output, #input, #link-input, #status, #input-status, ' +
-        '#announcement, #learner-prompts, #learner-example, code, script, style';
+    const theirs = '#terminal, #output, #input, #link-input, #announcement, #learner-prompts, ' +
+        '#learner-example, code, script, style';
     const found = {};
     // Where an element stands: its id, or its nearest ancestor's and its
     // place among the elements of its kind there.
@@ -860,7 +861,13 @@ const sections = [
         return document.getElementById('announcement').textContent;
       }), 'shiftenc is running');
       await endedOn(page, '#status');
-      await page.waitForFunction(() => document.querySelector('#rule-picture svg'));
+      // A text run, then a terminal run stopped: both status lines said.
+      await page.evaluate(() => window.ciphersPage.runOnText('shiftenc', 'lemon\nattackatdawn\n'));
+      await startTerminalRun(page);
+      await page.click('#stop');
+      await endedOn(page, '#status');
+      await page.waitForFunction(() => /no result/.test(
+          document.getElementById('rule-said').textContent));
       const english = await pageWords(page);
       await page.selectOption('#language', 'cs');
       const czech = await pageWords(page);

@@ -3,7 +3,7 @@
 // text, the terminal's screen-reader mode is one toggle away, and on a
 // touch screen a line field under the terminal sends whole lines.
 import {FitAddon} from '@xterm/addon-fit';
-import {say} from './language.js';
+import {sentence, show} from './language.js';
 
 export function setUpDisplay({term, typeLine, isRunning}) {
   const box = document.getElementById('terminal');
@@ -57,7 +57,7 @@ export function setUpDisplay({term, typeLine, isRunning}) {
     if (typeLine(line.value)) {
       line.value = '';
     } else {
-      status.textContent = say('noReader');
+      show(status, sentence('noReader'));
     }
   });
 

@@ -3,7 +3,7 @@
 // terminal line by line; after a cribscan run, the picture of its report.
 // A file dropped on the input area becomes the chosen file.
 import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './crib_picture.js';
-import {language, onLanguage, say} from './language.js';
+import {language, onLanguage, say, sentence, show} from './language.js';
 import {learnerTexts} from './learner_texts.js';
 import {kPictureInputBytes, typeExample} from './terminal_run.js';
 import {blobText} from './utf8.js';
@@ -184,7 +184,7 @@ export function setUpLearner(page) {
     // As if chosen: the page takes its size now.
     fileChoice.dispatchEvent(new Event('change'));
     const file = fileChoice.files[0];
-    inputStatus.textContent = say('fileDropped', file.name, file.size);
+    show(inputStatus, sentence('fileDropped', file.name, file.size));
     page.announce(inputStatus.textContent);
   });
 }

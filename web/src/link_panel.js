@@ -8,7 +8,7 @@
 import {visibleCode} from './output_view.js';
 import {readRunLink, runLinkFragment, typedKeys} from './run_link.js';
 import {typeKeys} from './terminal_run.js';
-import {onLanguage, say} from './language.js';
+import {onLanguage, say, sentence, show} from './language.js';
 
 // The input as the page shows it: a line each, control codes as ^X.
 function shownInput(input) {
@@ -42,7 +42,7 @@ export function setUpLinkPanel(page) {
   }
 
   function tell(where, text) {
-    where.textContent = text;
+    show(where, text);
     page.announce(text);
   }
 
@@ -50,7 +50,7 @@ export function setUpLinkPanel(page) {
   page.hooks.running.push((busy) => {
     if (busy) {
       made.hidden = true;
-      madeSaid.textContent = '';
+      show(madeSaid);
     }
     makeButton.disabled = busy || !page.runner.current;
   });
@@ -60,13 +60,13 @@ export function setUpLinkPanel(page) {
     const run = page.runner.current;
     if (!run) return;
     if (!run.given) {
-      tell(madeSaid, say('linkFileRun'));
+      tell(madeSaid, sentence('linkFileRun'));
       return;
     }
     const link = run.given.fits ? runLinkFragment(run.name, run.given.text, run.given.ended)
         : {error: 'linkInputTooLong'};
     if (link.error) {
-      tell(madeSaid, say(link.error));
+      tell(madeSaid, sentence(link.error));
       return;
     }
     // The address itself, without a step in the history; a page from a
@@ -79,7 +79,7 @@ export function setUpLinkPanel(page) {
     }
     address.value = href;
     made.hidden = false;
-    tell(madeSaid, say('linkMade'));
+    tell(madeSaid, sentence('linkMade'));
     address.focus();
     address.select();
   });
@@ -88,7 +88,7 @@ export function setUpLinkPanel(page) {
     const link = readRunLink(location.hash);
     if (link === null) return;
     if (link.error) {
-      tell(linkStatus, say(link.error));
+      tell(linkStatus, sentence(link.error));
       return;
     }
     offered = link;
@@ -97,13 +97,13 @@ export function setUpLinkPanel(page) {
     offerSaid.textContent = say('linkOffer', link.program);
     offerInput.textContent = link.input === '' ? say('linkNoInput') : shownInput(link.input);
     offer.hidden = false;
-    linkStatus.textContent = '';
+    show(linkStatus);
     page.announce(offerSaid.textContent);
   }
 
   // Taking the offer stops the run going on, for the link's.
   function take() {
-    page.stopRun(say('linkTaken'));
+    page.stopRun(sentence('linkTaken'));
     choose(offered.program);
   }
   // Each line as soon as the program asks for it: a link's input is typed

@@ -9,7 +9,7 @@ import {Unicode11Addon} from '@xterm/addon-unicode11';
 import {OutputView} from './output_view.js';
 import {Run, Runner, startProgram} from './run.js';
 import {GivenInput} from './run_link.js';
-import {onLanguage, say} from './language.js';
+import {onLanguage, say, sentence, show} from './language.js';
 import {guardTerminal, kGuardedOptions} from './terminal_guard.js';
 import {runInTerminal, typeLine} from './terminal_run.js';
 
@@ -69,10 +69,12 @@ export function createPage(startWorker) {
   const hooks = {running: [], cribscan: [], rule: []};
 
   // The status lines are not live regions, since a file run's line ticks
-  // as it goes; a run's start and end are said once, here.
+  // as it goes; a run's start and end are said once, here. Said in one
+  // language, an announcement is not said again in another.
   function announce(text) {
     elements.announcement.textContent = text;
   }
+  onLanguage(() => { elements.announcement.textContent = ''; });
 
   const runner = new Runner({
     running(run, said) {
@@ -80,7 +82,7 @@ export function createPage(startWorker) {
       elements.run.disabled = busy;
       elements['run-input'].disabled = busy;
       elements.stop.disabled = !busy;
-      announce(busy ? say('running', run.name) : said);
+      announce(busy ? sentence('running', run.name) : said);
       // A copy: a hook may take itself off as it runs.
       for (const hook of [...hooks.running]) hook(busy, run);
     },
@@ -97,7 +99,7 @@ export function createPage(startWorker) {
     // What the program is given, for a link to the run.
     run.given = new GivenInput();
     state.terminalBytes = [];
-    elements.status.textContent = say('running', name);
+    show(elements.status, sentence('running', name));
     // The terminal, its line field and its status in view together, where
     // the screen has room for them.
     elements.status.parentElement.scrollIntoView({block: 'nearest'});
@@ -107,7 +109,7 @@ export function createPage(startWorker) {
                         given: (bytes) => run.given.add(bytes)});
     // A run stopped and followed at once by the next leaves its line to it.
     run.outcome.then((said) => {
-      if (said !== null && !run.disposed) elements.status.textContent = said;
+      if (said !== null && !run.disposed) show(elements.status, said);
     });
     return run;
   }
@@ -132,14 +134,15 @@ export function createPage(startWorker) {
     const progress = elements.progress;
     elements['progress-line'].hidden = false;
     progress.removeAttribute('value');
-    elements['input-status'].textContent = say('running', name);
+    show(elements['input-status'], sentence('running', name));
     // The worker reports as it reads and writes; a program may also work a
     // while between the two, so the time goes on showing.
     const started = Date.now();
-    let said = '';
+    let said = '';  // the progress, a sentence once the worker reports
     function sayRunning() {
       const seconds = Math.floor((Date.now() - started) / 1000);
-      elements['input-status'].textContent = say('running', name) + said + say('seconds', seconds);
+      show(elements['input-status'], sentence('running', name), said,
+           sentence('seconds', seconds));
     }
     run.interval(sayRunning, 200);
     function showProgress(message) {
@@ -148,7 +151,8 @@ export function createPage(startWorker) {
         progress.max = total;
         progress.value = read;
       }
-      said = say('progress', mebibytes(read), total ? mebibytes(total) : null, mebibytes(written));
+      said = sentence('progress', mebibytes(read), total ? mebibytes(total) : null,
+                      mebibytes(written));
       sayRunning();
       last = message.view;
       const now = Date.now();
@@ -177,10 +181,12 @@ export function createPage(startWorker) {
       elements.download.download = name + '-output.txt';
       elements.download.hidden = false;
       elements.copy.hidden = false;
-      elements['input-status'].textContent = say('outputBytes', ended, size);
+      const outputSaid = sentence('outputBytes', ended, size);
+      show(elements['input-status'], outputSaid);
       const report = new TextDecoder().decode(await new Blob(errors).arrayBuffer());
-      if (report && !run.disposed) elements['input-status'].textContent += say('standardError',
-                                                                                report);
+      if (report && !run.disposed) {
+        show(elements['input-status'], outputSaid, sentence('standardError', report));
+      }
     });
     return run;
   }
@@ -195,8 +201,8 @@ export function createPage(startWorker) {
     const {parts, size} = state.output;
     const text = await new Blob(parts).slice(0, kCopiedBytes).text();
     await navigator.clipboard.writeText(text);
-    const said = size > kCopiedBytes ? say('copiedStart', size) : say('copied');
-    elements['input-status'].textContent = said;
+    const said = size > kCopiedBytes ? sentence('copiedStart', size) : sentence('copied');
+    show(elements['input-status'], said);
     announce(said);
   }
 
@@ -223,10 +229,10 @@ export function createPage(startWorker) {
     // next, rather than falling to the page.
     elements.run.disabled = false;
     elements.run.focus();
-    runner.stop(say('stopButton'));
+    runner.stop(sentence('stopButton'));
   });
   // Another program ends the run going on.
-  elements.program.addEventListener('change', () => runner.stop(say('otherProgram')));
+  elements.program.addEventListener('change', () => runner.stop(sentence('otherProgram')));
   // Until the first run, the terminal itself says how to start one, in the
   // page's language; the first run clears it.
   const sayHowToStart = () => {
@@ -249,20 +255,22 @@ export function createPage(startWorker) {
   // how to start one.
   term.onData(() => {
     if (!runner.busy) {
-      elements.status.textContent = say('idleKey');
+      show(elements.status, sentence('idleKey'));
     }
   });
   elements.copy.addEventListener('click', () => {
     copyOutput().catch((error) => {
-      elements['input-status'].textContent = say('couldNotCopy', error.message);
+      show(elements['input-status'], sentence('couldNotCopy', error.message));
     });
   });
 
   const current = () => runner.current;
+  // A run's end as its words, in the page's language (null if it was left).
+  const asText = (outcome) => outcome.then((end) => (end === null ? null : String(end)));
   // For the page's other parts and its tests.
   return {
     term, state, hooks, runner, announce,
-    runInTerminal: (name) => startInTerminal(name).outcome,
+    runInTerminal: (name) => asText(startInTerminal(name).outcome),
     startInTerminal,
     typeIntoTerminal: (data) => {
       const run = current();
@@ -272,8 +280,9 @@ export function createPage(startWorker) {
     whenReading: () => (current() ? current().whenReading() : Promise.resolve()),
     stopRun: (why) => runner.stop(why),
     isRunning: () => runner.busy,
-    runOnBlob: (name, blob) => startOnInput(name, {kind: 'blob', blob, size: blob.size}).outcome,
-    runOnText: (name, text) => startOnText(name, text).outcome,
-    runOnStream: (name, stream) => startOnInput(name, {kind: 'stream', stream}).outcome,
+    runOnBlob: (name, blob) => asText(startOnInput(name, {kind: 'blob', blob, size: blob.size})
+        .outcome),
+    runOnText: (name, text) => asText(startOnText(name, text).outcome),
+    runOnStream: (name, stream) => asText(startOnInput(name, {kind: 'stream', stream}).outcome),
   };
 }

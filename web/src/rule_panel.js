@@ -158,7 +158,10 @@ export function setUpRulePanel(page) {
   });
   // In another language: the same picture at the same step.
   onLanguage(() => {
+    // The table in the new language, whether a picture stands or not.
+    const drawn = tableOf;
     tableOf = null;
+    if (drawn) drawTable(drawn);
     if (lastShown) show(...lastShown, current);
     else if (waiting) said.textContent = say(waiting);
   });

@@ -1,4 +1,4 @@
-import {say} from './language.js';
+import {sentence} from './language.js';
 
 // One run of a program, and everything it starts: its worker, its timers,
 // its writes to the terminal, the keys it listens to and whoever waits on
@@ -86,7 +86,7 @@ export async function startProgram(run, startWorker, input, {message, settle}) {
   try {
     worker = await startWorker(run.name);
   } catch (error) {
-    run.finish(say('couldNotStart', run.name, error.message));
+    run.finish(sentence('couldNotStart', run.name, error.message));
     return null;
   }
   if (!run.live) {
@@ -101,13 +101,13 @@ export async function startProgram(run, startWorker, input, {message, settle}) {
   const end = (said) => settle().then(() => run.finish(said));
   worker.onmessage = (event) => {
     const data = event.data;
-    if ('exit' in data) end(say('ended', run.name, data.exit));
-    else if ('abort' in data) end(say('stopped', run.name, data.abort));
+    if ('exit' in data) end(sentence('ended', run.name, data.exit));
+    else if ('abort' in data) end(sentence('stopped', run.name, data.abort));
     else message(data);
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    run.finish(say('stopped', run.name, event.message || say('workerFailed')));
+    run.finish(sentence('stopped', run.name, event.message || sentence('workerFailed')));
   };
   worker.postMessage({run: input}, input.stream ? [input.stream] : []);
   return worker;
@@ -140,6 +140,6 @@ export class Runner {
   // handed over yet is lost.
   stop(why) {
     const run = this.current;
-    if (run && run.live) run.finish(say('stopped', run.name, why));
+    if (run && run.live) run.finish(sentence('stopped', run.name, why));
   }
 }

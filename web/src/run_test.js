@@ -55,7 +55,8 @@ function page() {
   const term = fakeTerminal();
   const {workers, startWorker} = fakeWorkers();
   const told = [];
-  const runner = new Runner({running: (run, said) => told.push(run ? 'start ' + run.name : said)});
+  const runner = new Runner({running: (run, said) => told.push(run ? 'start ' + run.name
+      : String(said))});
   const start = (name) => {
     const run = runner.begin(new Run(name));
     runInTerminal(run, {term, startWorker});
@@ -63,6 +64,12 @@ function page() {
   };
   return {term, workers, runner, told, start};
 }
+
+// A run's end in words (null for a run the page left).
+const said = async (run) => {
+  const end = await run.outcome;
+  return end === null ? null : String(end);
+};
 
 const lines = (worker) => worker.posted.filter((m) => m.line)
     .map((m) => new TextDecoder().decode(m.line));
@@ -80,7 +87,7 @@ test('a run goes from its start to its end, said once each', async () => {
   term.type('lemon\r');
   assert.deepStrictEqual(lines(worker), ['lemon\n']);
   worker.emit({exit: 0});
-  assert.strictEqual(await run.outcome, 'shiftenc ended with status 0');
+  assert.strictEqual(await said(run), 'shiftenc ended with status 0');
   await tick();
   assert.deepStrictEqual(told, ['start shiftenc', 'shiftenc ended with status 0']);
   assert.ok(worker.terminated);
@@ -100,7 +107,7 @@ test('drawn is acknowledged only once drawn, and the end waits for the drawing',
   run.outcome.then(() => { ended = true; });
   await tick();
   assert.strictEqual(ended, false, 'three pieces, drawn one a turn');
-  await run.outcome;
+  await said(run);
   assert.strictEqual(term.drawn.length, 40000);
   assert.deepStrictEqual(worker.posted.filter((m) => m.drawn), [{drawn: 40000}]);
 });
@@ -128,8 +135,8 @@ test('Stop at every step: the next run sees nothing of the stopped one', async (
     // Run at once after Stop, before the terminal has drawn its last piece.
     runner.stop('the Stop button ended the run');
     const second = start('shiftenc');
-    const said = await first.outcome;
-    assert.match(said, /^cribscan (stopped: the Stop button|ended with status 0)/, moment.name);
+    const firstSaid = await said(first);
+    assert.match(firstSaid, /^cribscan (stopped: the Stop button|ended with status 0)/, moment.name);
     await tick();
     await tick();
     const worker = workers[workers.length - 1];
@@ -142,7 +149,7 @@ test('Stop at every step: the next run sees nothing of the stopped one', async (
     }
     worker.emit({terminal: bytes('banner\r\n')});
     worker.emit({exit: 0});
-    assert.strictEqual(await second.outcome, 'shiftenc ended with status 0');
+    assert.strictEqual(await said(second), 'shiftenc ended with status 0');
     while (term.pendingDraws) await tick();
     assert.strictEqual(term.drawn, 'banner\r\n', moment.name + ': a clean terminal');
     assert.ok(!told.includes('cribscan ended with status 3'), moment.name);
@@ -154,13 +161,13 @@ test('a run asked for during a run disposes it; its end is never said', async ()
   const first = start('wheeldec');
   await tick();
   const second = start('shiftenc');
-  assert.strictEqual(await first.outcome, null);
+  assert.strictEqual(await said(first), null);
   assert.ok(first.disposed);
   await tick();
   assert.ok(workers[0].terminated);
   workers[0].emit({exit: 0});
   workers[1].emit({exit: 0});
-  await second.outcome;
+  await said(second);
   await tick();
   assert.deepStrictEqual(told, ['start wheeldec', 'start shiftenc', 'shiftenc ended with status 0']);
 });
@@ -190,7 +197,7 @@ test('Ctrl-C ends the run, drops what was not drawn, and shows ^C last', async (
   await tick();
   workers[0].emit({terminal: bytes('r'.repeat(100000))});
   term.type('ab\x03');
-  assert.strictEqual(await run.outcome, 'cribscan stopped: Ctrl-C ended the run');
+  assert.strictEqual(await said(run), 'cribscan stopped: Ctrl-C ended the run');
   while (term.pendingDraws) await tick();
   assert.ok(term.drawn.endsWith('^C'));
   assert.ok(term.drawn.length < 100000, 'the output not drawn yet is dropped');
@@ -231,7 +238,7 @@ test('a run ended before the terminal was cleaned leaves the terminal as it is',
   const {term, workers, start} = page();
   const run = start('cribscan');
   term.type('\x03');
-  assert.strictEqual(await run.outcome, 'cribscan stopped: Ctrl-C ended the run');
+  assert.strictEqual(await said(run), 'cribscan stopped: Ctrl-C ended the run');
   for (let turn = 0; turn < 4; turn++) await tick();
   assert.strictEqual(term.resets, 0);
   assert.strictEqual(term.drawn, '^C');
@@ -243,7 +250,7 @@ test('an abort is a stop, with the reason, not an exit status', async () => {
   const run = start('wheeldec');
   await tick();
   workers[0].emit({abort: 'RuntimeError: unreachable'});
-  assert.strictEqual(await run.outcome, 'wheeldec stopped: RuntimeError: unreachable');
+  assert.strictEqual(await said(run), 'wheeldec stopped: RuntimeError: unreachable');
   await tick();
   assert.deepStrictEqual(told, ['start wheeldec', 'wheeldec stopped: RuntimeError: unreachable']);
 });

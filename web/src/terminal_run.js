@@ -3,7 +3,7 @@
 // as it comes, the program waiting while more than a window of it is still
 // to draw (worker.js). Everything it starts is the run's (run.js).
 import {LineDiscipline} from './line_discipline.js';
-import {say} from './language.js';
+import {sentence} from './language.js';
 import {startProgram} from './run.js';
 import {TerminalWriter, terminalDrained} from './terminal_writer.js';
 import {utf8Decoder} from './utf8.js';
@@ -49,8 +49,8 @@ export async function runInTerminal(run, {term, startWorker, sinks = [], given =
     interrupt: (key, echo) => {
       writer.dispose();
       term.write(echo);
-      run.finish(say('stopped', run.name,
-                     say('interrupted', key === '\x03' ? 'Ctrl-C' : 'Ctrl-\\')));
+      run.finish(sentence('stopped', run.name,
+                          sentence('interrupted', key === '\x03' ? 'Ctrl-C' : 'Ctrl-\\')));
     },
     flow: (stopped) => writer.hold(stopped),
   });

@@ -2,7 +2,7 @@
 // Czech in Czech; and the first language from the visit and the browser.
 import assert from 'node:assert';
 import {test} from 'node:test';
-import {firstLanguage, say, setLanguage} from './language.js';
+import {firstLanguage, say, sentence, setLanguage, show} from './language.js';
 import {kWords} from './words.js';
 
 test('every word is in English and in Czech, of the same kind', () => {
@@ -62,4 +62,24 @@ test('the first language: the visit\'s choice, else the browser\'s', () => {
   for (const [chosen, preferred, expected] of cases) {
     assert.strictEqual(firstLanguage(chosen, preferred), expected, JSON.stringify(preferred));
   }
+});
+
+test('a sentence shown is said again in each language the page changes to', () => {
+  const status = {textContent: ''};
+  const other = {textContent: ''};
+  show(status, sentence('stopped', 'shiftenc', sentence('stopButton')));
+  show(other, sentence('outputBytes', sentence('ended', 'wheeldec', 0), 4),
+       sentence('standardError', 'x'));
+  setLanguage('cs');
+  assert.strictEqual(status.textContent, 'shiftenc zastaven: běh ukončilo tlačítko Zastavit');
+  assert.strictEqual(other.textContent,
+                     'wheeldec skončil s návratovým kódem 0, výstup: 4 bajty; standardní chybový ' +
+                     'výstup: x');
+  setLanguage('en');
+  assert.strictEqual(status.textContent, 'shiftenc stopped: the Stop button ended the run');
+  // Shown plain text, or nothing, it stays as it is.
+  show(status, 'plain');
+  setLanguage('cs');
+  assert.strictEqual(status.textContent, 'plain');
+  setLanguage('en');
 });
