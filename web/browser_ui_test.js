@@ -383,6 +383,15 @@ const sections = [
               t.expectedScreen(t.linux('shiftenc', inputOf(learnerTexts.programs.shiftenc.example))
                   .stdout, answersOf('shiftenc')));
         await typedExample(phone, 'cribscan');
+        await phone.waitForFunction(() => document.querySelector('#crib-picture svg'));
+        await phone.evaluate(() => window.scrollTo(0, 0));
+        await phone.tap('#to-picture');
+        t.check('phone: after a run, the button by the status leads to its picture',
+                await phone.evaluate(() => {
+                  const box = document.getElementById('crib').getBoundingClientRect();
+                  return box.top >= 0 && box.top < window.innerHeight &&
+                      document.activeElement.id === 'crib-heading';
+                }), true);
         t.check('phone: nothing overflows the width', await phone.evaluate(
             () => document.documentElement.scrollWidth <= window.innerWidth), true);
         t.check('phone: the terminal fills its box', await fitsItsBox(phone), true);
@@ -542,6 +551,8 @@ const sections = [
       t.check('the step marks its row\'s and column\'s letters', await page.evaluate(
           () => Array.from(document.querySelectorAll('#rule-table .current-header'),
                            (cell) => cell.textContent).sort()), ['e', 't']);
+      t.check('beside the terminal, no pointer to the picture', await page.isVisible('#to-picture'),
+              false);
       await h.axe('shiftenc picture');
       // The picture's type is the page's: it grows with the text size.
       const pictureWidth = () => page.evaluate(

@@ -153,6 +153,7 @@ export function setUpLearner(page) {
     svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
     cribSave.disabled = false;
     crib.hidden = programChoice.value !== 'cribscan';
+    if (!crib.hidden) page.pictureDrawn(crib);
   }
   cribSave.addEventListener('click', () => {
     const link = Object.assign(document.createElement('a'),

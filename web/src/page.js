@@ -15,7 +15,7 @@ import {runInTerminal, typeLine} from './terminal_run.js';
 
 const kElementIds = ['program', 'run', 'run-input', 'stop', 'status', 'input-status',
                      'announcement', 'input', 'file', 'progress', 'progress-line', 'output',
-                     'copy', 'download', 'terminal'];
+                     'copy', 'download', 'terminal', 'picture-below', 'to-picture'];
 
 // The whole output, if at most this long, goes to the clipboard; of a
 // longer one, its start.
@@ -75,6 +75,29 @@ export function createPage(startWorker) {
     elements.announcement.textContent = text;
   }
   onLanguage(() => { elements.announcement.textContent = ''; });
+
+  // On a narrow screen the pictures stand below the terminal: after a run
+  // that draws one, a button by the status leads to it (page.css shows it
+  // only there).
+  let pictured = null;
+  function pictureDrawn(section) {
+    pictured = section;
+    elements['picture-below'].hidden = false;
+  }
+  hooks.running.push((busy) => {
+    if (!busy) return;
+    pictured = null;
+    elements['picture-below'].hidden = true;
+  });
+  elements['to-picture'].addEventListener('click', () => {
+    if (!pictured) return;
+    pictured.scrollIntoView({block: 'start'});
+    const heading = pictured.querySelector('h3');
+    if (heading) {
+      heading.tabIndex = -1;
+      heading.focus({preventScroll: true});
+    }
+  });
 
   const runner = new Runner({
     running(run, said) {
@@ -269,7 +292,7 @@ export function createPage(startWorker) {
   const asText = (outcome) => outcome.then((end) => (end === null ? null : String(end)));
   // For the page's other parts and its tests.
   return {
-    term, state, hooks, runner, announce,
+    term, state, hooks, runner, announce, pictureDrawn,
     runInTerminal: (name) => asText(startInTerminal(name).outcome),
     startInTerminal,
     typeIntoTerminal: (data) => {

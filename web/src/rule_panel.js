@@ -106,6 +106,7 @@ export function setUpRulePanel(page) {
     else said.textContent = say('ruleFirstOfLonger', count);
     drawTable(program);
     showStep(at);
+    if (!section.hidden) page.pictureDrawn(section);
   }
 
   page.hooks.rule.push((run) => {

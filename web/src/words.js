@@ -34,6 +34,7 @@ export const kWords = {
     programShiftenc: 'shiftenc: encrypt a line with a Vigenere key',
     programCribscan: 'cribscan: key fragments from a probable word',
     programWheeldec: 'wheeldec: decrypt a text with a repeating key',
+    toPicture: 'The picture of this run stands below: go to it',
     programNote: 'The three are different ciphers: wheeldec does not undo what shiftenc ' +
         'does. Each program\'s rules stand beside the terminal, with its example.',
     run: 'Run in the terminal',
@@ -196,6 +197,7 @@ export const kWords = {
     programShiftenc: 'shiftenc: zašifruje řádek Vigenèrovou šifrou',
     programCribscan: 'cribscan: části klíče z pravděpodobného slova',
     programWheeldec: 'wheeldec: dešifruje text opakujícím se klíčem',
+    toPicture: 'Obrázek tohoto spuštění je níže: přejít na něj',
     programNote: 'Jde o tři různé šifry: wheeldec neodšifruje, co zašifruje shiftenc. ' +
         'Pravidla každého programu jsou vedle terminálu, spolu s jeho příkladem.',
     run: 'Spustit v terminálu',
