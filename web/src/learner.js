@@ -70,7 +70,6 @@ export function setUpLearner(page) {
   onLanguage(() => {
     showProgram();
     if (lastPicture) showPicture(...lastPicture);
-    else if (cribWord) cribPictureBox.replaceChildren(say(cribWord));
   });
 
   // The example, typed into a fresh run as a person would; it stops with
@@ -89,8 +88,7 @@ export function setUpLearner(page) {
   // A new cribscan run takes the last one's picture away, and a run that
   // the page has left draws none.
   page.hooks.cribscan.push((run) => {
-    cribWord = 'picturePending';
-    cribPictureBox.replaceChildren(say(cribWord));
+    show(cribPictureBox, sentence('picturePending'));
     lastPicture = null;
     forgetSvg();
     const parser = new ReportParser();
@@ -119,8 +117,7 @@ export function setUpLearner(page) {
         } catch {
           // A file that changed or went during the run.
           if (!run.disposed) {
-            cribWord = 'inputGone';
-            cribPictureBox.replaceChildren(say(cribWord));
+            show(cribPictureBox, sentence('inputGone'));
           }
           return;
         }
@@ -139,15 +136,13 @@ export function setUpLearner(page) {
   }
   forgetSvg();
   let lastPicture = null;
-  // What the picture's box says while it holds no picture, to say again
-  // in another language.
-  let cribWord = null;
   function showPicture(report, input) {
     lastPicture = [report, input];
-    cribWord = null;
     const {word, ciphertext} = inputLines(input);
     const svg = drawSvg(report, word, ciphertext);
     const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    // The box's sentence, if any, gives way to the picture for good.
+    show(cribPictureBox);
     cribPictureBox.replaceChildren(document.importNode(drawn, true));
     forgetSvg();
     svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));

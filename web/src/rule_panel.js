@@ -5,7 +5,7 @@
 // the picture saved as SVG on request. A run the page has left draws none.
 import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rule_picture.js';
 import {kPictureInputBytes} from './terminal_run.js';
-import {onLanguage, say} from './language.js';
+import {onLanguage, say, sentence, show as showSaid} from './language.js';
 import {blobText} from './utf8.js';
 
 
@@ -23,9 +23,6 @@ export function setUpRulePanel(page) {
   let shown = null;
   let current = 0;
   let svgUrl = null;
-  // What the panel says while a picture is to come or cannot be, to say
-  // again in another language.
-  let waiting = null;
 
   // The table of the chosen program, once: row the key letter, column the
   // text's letter.
@@ -88,7 +85,6 @@ export function setUpRulePanel(page) {
   let lastShown = null;
   function show(program, input, output, whole, at = 0) {
     lastShown = [program, input, output, whole];
-    waiting = null;
     const picture = ruleColumns(program, input, output);
     shown = picture ? {program, picture} : null;
     section.hidden = programChoice.value !== program;
@@ -97,13 +93,13 @@ export function setUpRulePanel(page) {
       pictureBox.replaceChildren();
       step.textContent = '';
       back.disabled = next.disabled = true;
-      said.textContent = say(picture ? 'ruleEmpty' : 'ruleNoResult');
+      showSaid(said, sentence(picture ? 'ruleEmpty' : 'ruleNoResult'));
       return;
     }
     const count = picture.columns.length;
-    if (count === picture.total) said.textContent = say('ruleEach');
-    else if (whole) said.textContent = say('ruleFirstOf', count, picture.total);
-    else said.textContent = say('ruleFirstOfLonger', count);
+    if (count === picture.total) showSaid(said, sentence('ruleEach'));
+    else if (whole) showSaid(said, sentence('ruleFirstOf', count, picture.total));
+    else showSaid(said, sentence('ruleFirstOfLonger', count));
     drawTable(program);
     showStep(at);
     if (!section.hidden) page.pictureDrawn(section);
@@ -118,8 +114,7 @@ export function setUpRulePanel(page) {
     step.textContent = '';
     // Nothing to save or step through until the picture is drawn.
     save.disabled = back.disabled = next.disabled = true;
-    waiting = 'picturePending';
-    said.textContent = say(waiting);
+    showSaid(said, sentence('picturePending'));
     section.hidden = programChoice.value !== program;
     // The start of the output, where the first columns' results are.
     const start = [];
@@ -143,10 +138,7 @@ export function setUpRulePanel(page) {
           inputHead = await blobText(input.slice(0, kPictureInputBytes));
         } catch {
           // A file that changed or went during the run.
-          if (!run.disposed) {
-            waiting = 'inputGone';
-            said.textContent = say(waiting);
-          }
+          if (!run.disposed) showSaid(said, sentence('inputGone'));
           return;
         }
         if (!run.disposed) show(program, inputHead, head, input.size <= kPictureInputBytes);
@@ -164,7 +156,6 @@ export function setUpRulePanel(page) {
     tableOf = null;
     if (drawn) drawTable(drawn);
     if (lastShown) show(...lastShown, current);
-    else if (waiting) said.textContent = say(waiting);
   });
   back.addEventListener('click', () => showStep(current - 1));
   next.addEventListener('click', () => showStep(current + 1));
