@@ -30,7 +30,7 @@ test('the example: seven positions, key kt at position 2 with periods 2 and 4', 
     {n: 4, count: 1, entries: [{position: 2, fragment: 'ktktk'}]},
   ]);
   assert.deepStrictEqual(summary(report), [
-    '7 positions of the word.', 'By key length, the positions whose fragment repeats:',
+    'The word is laid at 7 positions.', 'By key length, the positions whose fragment repeats:',
     'n = 2: 1 position: 2', 'n = 3: none', 'n = 4: 1 position: 2']);
 });
 

@@ -163,7 +163,7 @@ export const kWords = {
 
     // cribscan's picture.
     cribTitle: 'cribscan: key lengths and likely keys',
-    cribPositions: (count) => englishCount(count, 'position') + ' of the word.',
+    cribPositions: (count) => 'The word is laid at ' + englishCount(count, 'position') + '.',
     cribByLength: 'By key length, the positions whose fragment repeats:',
     cribNone: 'none',
     cribLength: (n, count, shown, more) => 'n = ' + n + ': ' + englishCount(count, 'position') +
