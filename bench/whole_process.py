@@ -4,7 +4,9 @@
 Generates the inputs, checks every program's output against the expected
 bytes, then runs program and cat in alternation (after a warm-up) and takes
 the median of the pairwise time ratios, so that a drifting machine cancels
-out. Peak RSS comes from GNU time (/usr/bin/time -f %M).
+out; then the same against the floor of the program's shape, the least a
+program that holds what it must hold can do here (build/bench/floor, the
+budgets are cat's). Peak RSS comes from GNU time (/usr/bin/time -f %M).
 
 Usage: whole_process.py BUILD_DIR [--runs N] [--work DIR] [--only PROGRAM]
        whole_process.py BUILD_DIR --against OLD_BUILD_DIR ...
@@ -136,6 +138,10 @@ def cribscan_case(rng):
     return word + b"\n" + text + b"\n", b"".join(report), length + m + 2
 
 
+# The shape of each program, as build/bench/floor does the least of it.
+FLOORS = {"shiftenc": "line", "wheeldec": "lines", "cribscan": "report"}
+
+
 def progress(message):
     print(message, file=sys.stderr, flush=True)
 
@@ -232,6 +238,7 @@ def measure(args, work):
     cases = [("shiftenc", 'key "Lemon", one 64 MiB line', shiftenc_case, 5.0, 3.0),
              ("wheeldec", 'key "lemon", 64 MiB in ~1.3M lines', wheeldec_case, 6.0, 4.5),
              ("cribscan", "8-letter word, 4 MiB ciphertext", cribscan_case, 6.0, 24.0)]
+    floor = os.path.join(args.build, "bench", "floor")
     if args.against:
         side_by_side(args, cases, work, rng)
         return
@@ -261,11 +268,14 @@ def measure(args, work):
                 f.write(expected)
         ratio, seconds = median_ratio([program], ["cat"], input_path, baseline_input,
                                       work, args.runs)
+        floor_ratio, _ = median_ratio([program], [floor, FLOORS[name]], input_path,
+                                      input_path, work, args.runs)
         rss = peak_rss_kib([program], input_path) * 1024 / input_bytes
         ok = ratio <= time_target and rss <= rss_target
         failed |= not ok
         rows.append((name, label, "%.3f s" % seconds, "%.2f (<= %.1f)" % (ratio, time_target),
-                     "%.2f (<= %.1f)" % (rss, rss_target), "yes" if ok else "NO"))
+                     "%.2f" % floor_ratio, "%.2f (<= %.1f)" % (rss, rss_target),
+                     "yes" if ok else "NO"))
     empty = os.path.join(work, "empty")
     open(empty, "wb").close()
     for name in ("shiftenc", "cribscan", "wheeldec"):
@@ -278,8 +288,9 @@ def measure(args, work):
         ok = ratio <= 2.0
         failed |= not ok
         rows.append((name, "empty input (start-up)", "%.4f s" % seconds,
-                     "%.2f x true (<= 2.0)" % ratio, "", "yes" if ok else "NO"))
-    header = ("program", "input", "median time", "time / cat", "peak RSS / input", "met")
+                     "%.2f x true (<= 2.0)" % ratio, "", "", "yes" if ok else "NO"))
+    header = ("program", "input", "median time", "time / cat", "time / floor",
+              "peak RSS / input", "met")
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
     for row in rows:
