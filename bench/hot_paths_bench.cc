@@ -97,6 +97,19 @@ void VigenereEncrypt(benchmark::State& state) {
 }
 BENCHMARK(VigenereEncrypt);
 
+// The same text as bytes, turned as bytes where the key allows.
+void VigenereEncryptAsciiBytes(benchmark::State& state) {
+  const std::string text = AsciiText(kTextSize);
+  std::string out(text.size(), '\0');
+  shiftenc::EncryptingWheel wheel(u"Lemon");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(wheel.TurnAscii(text.data(), text.size(), out.data()));
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, text.size());
+}
+BENCHMARK(VigenereEncryptAsciiBytes);
+
 void CasePreservingDecrypt(benchmark::State& state) {
   const frame::TextLine text = Decoded(AsciiText(kTextSize));
   for (auto _ : state) {

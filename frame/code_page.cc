@@ -91,6 +91,7 @@ class Utf8CodePage final : public CodePage {
   }
 
   bool SplitsAtLineBreaks() const override { return true; }
+  bool AsciiStandsAlone() const override { return true; }
 
   EncodeStep Encode(TextView text, std::span<char> out) const override {
     const CharCode* in = text.data();
@@ -189,6 +190,7 @@ class SingleByteCodePage final : public CodePage {
   }
 
   bool SplitsAtLineBreaks() const override { return true; }
+  bool AsciiStandsAlone() const override { return true; }
 
   EncodeStep Encode(TextView text, std::span<char> out) const override {
     const std::size_t n = std::min(text.size(), out.size());

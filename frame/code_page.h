@@ -52,6 +52,12 @@ class CodePage {
   // may take several lines at once.
   virtual bool SplitsAtLineBreaks() const = 0;
 
+  // Whether every byte below 128 is that code wherever it stands, both
+  // ways, and the page holds nothing back across it: a run of such bytes
+  // may then go from input to output as bytes, never decoded. Not so where
+  // a byte below 128 may end a two-byte character, or for a converter.
+  virtual bool AsciiStandsAlone() const { return false; }
+
   // Encodes as many whole codes of `text` as fit into `out`; a surrogate
   // pair is taken whole or not at all. A call that does not take every
   // code is followed by one with the rest of the same piece.

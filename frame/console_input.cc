@@ -1,6 +1,7 @@
 #include "frame/console_input.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ bool Refill() {
   return false;
 }
 
+// The offset of the next byte with a rule of its own, or `size`.
+std::size_t FindSpecial(const char* bytes, std::size_t size) {
+  return FindAny(bytes, size, kLf, kCr, kEndMark);
+}
+
 bool InputLeft() {
   return input.pos < input.end || Refill();
 }
@@ -104,6 +110,8 @@ class LineAssembler {
 
   void Discard() { codes_.resize(start_); }
 
+  static bool InputLeft() { return frame::InputLeft(); }
+
  private:
   const CodePage& code_page_;
   TextLine& codes_;
@@ -114,13 +122,17 @@ class LineAssembler {
 // Room for `size` more bytes at the end of `bytes`, where it has too
 // little: for the rest of the input at once, where the host knows how much
 // that is (see Host::InputBytesLeft), with an eighth more for LFs that
-// become CR LF; else by GrowingArray's doubling.
+// become CR LF; else, or where the system will not give that much (a
+// line may end long before a large file does), by GrowingArray's doubling.
 char* RoomForTheRest(GrowingArray<char>& bytes, std::size_t size) {
   if (size > bytes.capacity() - bytes.size()) {
     if (const std::optional<std::size_t> unread = input.host->InputBytesLeft()) {
-      const std::size_t rest = SizeSum(input.end - input.pos, *unread);
-      const std::size_t room = SizeSum(SizeSum(rest, rest / 8), 64);
-      bytes.reserve(SizeSum(bytes.size(), room > size ? room : size));
+      try {
+        const std::size_t rest = SizeSum(input.end - input.pos, *unread);
+        const std::size_t room = SizeSum(SizeSum(rest, rest / 8), 64);
+        bytes.reserve(SizeSum(bytes.size(), room > size ? room : size));
+      } catch (const std::bad_alloc&) {
+      }
     }
   }
   return bytes.Room(size);
@@ -147,19 +159,43 @@ class LineBytes {
   void Finish() {}
   void Discard() { bytes_.SetSize(start_); }
 
+  // InputLeft, but with the input buffer used up and a buffer's room at
+  // the line's end, the next bytes are read straight into that room: a
+  // long line is not copied on the way. What follows the first byte with a
+  // rule of its own goes back into the input buffer, which it fits, as no
+  // more than a buffer is read at once. Without the room, the line grows
+  // as its bytes come, through the input buffer.
+  bool InputLeft() {
+    if (input.pos < input.end)
+      return true;
+    if (bytes_.capacity() - bytes_.size() < kInputBufferSize)
+      return frame::InputLeft();
+    const std::size_t before = bytes_.size();
+    char* room = bytes_.AppendUninitialized(kInputBufferSize);
+    input.pos = input.end = 0;
+    const ssize_t got = input.host->Read(room, kInputBufferSize);
+    if (got <= 0) {
+      bytes_.SetSize(before);
+      if (got < 0 && !EndsInput(static_cast<int>(-got)))
+        input.failure = FailureCode(static_cast<int>(-got), Transfer::kRead);
+      return false;
+    }
+    const auto size = static_cast<std::size_t>(got);
+    const std::size_t plain = FindSpecial(room, size);
+    bytes_.SetSize(before + plain);
+    std::memcpy(input.bytes, room + plain, size - plain);
+    input.end = size - plain;
+    return true;
+  }
+
  private:
   GrowingArray<char>& bytes_;
   std::size_t start_;
 };
 
-// The offset of the next byte with a rule of its own, or `size`.
-std::size_t FindSpecial(const char* bytes, std::size_t size) {
-  return FindAny(bytes, size, kLf, kCr, kEndMark);
-}
-
 template <typename Line>
 void CollectLine(Line& line) {
-  while (InputLeft()) {
+  while (line.InputLeft()) {
     const char* at = input.bytes + input.pos;
     const std::size_t left = input.end - input.pos;
     const std::size_t plain = FindSpecial(at, left);

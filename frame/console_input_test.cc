@@ -134,6 +134,40 @@ TEST_F(ConsoleInputTest, ReadLineBytesIntoAppendsOrLeavesTheBytesAsTheyWere) {
             kHostErrors.read_fault_code);
 }
 
+// A long line is read straight onto the held bytes once they have the room:
+// what follows its end goes back to the input, whichever read it came in,
+// and a failure still takes back the whole line.
+TEST_F(ConsoleInputTest, ALongLineOfBytesKeepsWhatFollowsIt) {
+  const std::string long_line(std::size_t{300} << 10, 'x');
+  host_.reads.assign({long_line.substr(0, 100'000), long_line.substr(100'000) +
+                                                        "y\rz\r",
+                      std::string("\nnext\x1A") + "dropped\nlast",
+                      long_line + "\x1A" "end", std::string("\nafter\n"),
+                      long_line, kHostErrors.read_fault});
+  GrowingArray<char> bytes;
+  const auto held = [&bytes] {
+    const std::string line(bytes.data(), bytes.size());
+    bytes.SetSize(0);
+    return line;
+  };
+  ReadLineBytesInto(bytes);
+  EXPECT_TRUE(held() == long_line + "yz");
+  ReadLineBytesInto(bytes);
+  EXPECT_EQ(held(), "next");
+  ReadLineBytesInto(bytes);
+  EXPECT_EQ(held(), "last" + long_line);
+  ReadLineBytesInto(bytes);
+  EXPECT_EQ(held(), "after");
+  *bytes.AppendUninitialized(1) = 'k';
+  try {
+    ReadLineBytesInto(bytes);
+    ADD_FAILURE() << "the failed read was not raised";
+  } catch (const EInOutError& error) {
+    EXPECT_EQ(error.Code(), kHostErrors.read_fault_code);
+  }
+  EXPECT_EQ(held(), "k");
+}
+
 TEST_F(ConsoleInputTest, LinesUntilEmptyAreWhatReadLineReadsAcrossDeliveries) {
   // Random input rich in line breaks, lone CRs and end marks, delivered in
   // random pieces: the lines read together, and the line read after them,

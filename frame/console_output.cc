@@ -246,6 +246,18 @@ bool PartWriter::Append(TextView part) {
   return !output.cut;
 }
 
+bool PartWriter::AppendAscii(std::string_view bytes) {
+  if (output.cut || bytes.empty())
+    return !output.cut;
+  if (holding_) {
+    holding_ = false;
+    PutCodes(TextView(&held_, 1));
+  }
+  EndCodes();  // nothing held back by such a page, but said all the same
+  PutBytes(bytes.data(), bytes.size());
+  return !output.cut;
+}
+
 void PartWriter::End() {
   if (!output.cut) {
     if (holding_)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "frame/ascii_line.h"
 #include "frame/code_page.h"
@@ -175,6 +176,10 @@ class PartWriter {
   // Writes the next part; false once a write has failed, when the rest of
   // the text is dropped and only End is left to call.
   bool Append(TextView part);
+  // Writes the next part given as bytes below 128, for a page where they
+  // stand alone (CodePage::AsciiStandsAlone): the bytes Append of their
+  // codes would write, without encoding them. False as Append.
+  bool AppendAscii(std::string_view bytes);
   // Ends the line; raises as WriteLine does.
   void End();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -377,12 +378,14 @@ struct Outcome {
 
 TEST_F(ConsoleOutputTest, PartWriterWritesWhatWriteLineWritesOfTheWholeText) {
   // ASCII, other codes, surrogate pairs and lone halves, long enough for
-  // the buffer to fill more than once.
+  // the buffer to fill more than once. Parts that are all ASCII go as
+  // bytes half the time.
   std::mt19937 random(7);
-  const CharCode kinds[] = {u'a', u'\u0161', u'\uFFF0', 0xD83D, 0xDE00};
+  const CharCode kinds[] = {u'a', u'b', u'c',   u'\u0161',
+                            u'\uFFF0', 0xD83D, 0xDE00};
   TextLine text;
   for (std::size_t i = 0; i < 3 * kOutputBufferSize / 2; ++i)
-    text.push_back(kinds[random() % 5]);
+    text.push_back(kinds[random() % 7]);
   for (const std::size_t budget :
        {SIZE_MAX, std::size_t{100}, kOutputBufferSize + 3, std::size_t{0}}) {
     SCOPED_TRACE(budget);
@@ -410,7 +413,12 @@ TEST_F(ConsoleOutputTest, PartWriterWritesWhatWriteLineWritesOfTheWholeText) {
         TextView left = text;
         while (!left.empty()) {
           const std::size_t size = 1 + random() % most;
-          if (!writer.Append(left.substr(0, size)))
+          const TextView part = left.substr(0, size);
+          const bool ascii = std::all_of(part.begin(), part.end(),
+                                         [](CharCode c) { return c < 128; });
+          const std::string bytes(part.begin(), part.end());
+          if (!(ascii && random() % 2 == 0 ? writer.AppendAscii(bytes)
+                                           : writer.Append(part)))
             break;
           left.remove_prefix(std::min(size, left.size()));
         }

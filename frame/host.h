@@ -30,10 +30,10 @@ class Host {
   virtual ssize_t Write(const char* bytes, std::size_t size) = 0;
 
   // The bytes of standard input still to be read, where the host knows
-  // them (a page's file). A line of bytes that outgrows its block then
-  // grows once to hold them all, rather than doubling: where no kernel can
-  // move a block's pages, each doubling copies the line and holds both
-  // copies at once.
+  // them (a page's file, a regular file on POSIX). A line of bytes that
+  // outgrows its block then grows once to hold them all, rather than
+  // doubling: where no kernel can move a block's pages, each doubling
+  // copies the line and holds both copies at once.
   virtual std::optional<std::size_t> InputBytesLeft() { return std::nullopt; }
 };
 

@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <optional>
 
 #include "frame/host.h"
 
@@ -43,6 +46,21 @@ class ProcessDescriptors final : public Host {
       }
       return -errno;
     }
+  }
+
+  // A regular file's size less where it is read to: a guess only, should
+  // the file change under the program.
+  std::optional<std::size_t> InputBytesLeft() override {
+    struct stat about {};
+    if (fstat(0, &about) != 0 || !S_ISREG(about.st_mode))
+      return std::nullopt;
+    const off_t at = lseek(0, 0, SEEK_CUR);
+    if (at < 0 || about.st_size <= at)
+      return std::nullopt;
+    const auto left = static_cast<std::uintmax_t>(about.st_size - at);
+    if (left > SIZE_MAX)
+      return std::nullopt;
+    return static_cast<std::size_t>(left);
   }
 
   ssize_t Write(const char* bytes, std::size_t size) override {

@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <string_view>
 
 #include "frame/code_page.h"
 #include "frame/held_text.h"
@@ -27,6 +28,56 @@ concept KeyWheel = requires(Wheel& wheel, const Wheel& unturned, TextView part,
   noexcept;
 };
 
+// A wheel that may also turn bytes below 128 as bytes, where its key keeps
+// them below 128 (TurnsAscii): TurnAscii turns the leading ones as Turn
+// would their codes, and says how many it took.
+template <typename Wheel>
+concept AsciiKeyWheel =
+    KeyWheel<Wheel> && requires(Wheel& wheel, const Wheel& unturned,
+                                const char* bytes, std::size_t size, char* out) {
+      { unturned.TurnsAscii() } -> std::same_as<bool>;
+      { wheel.TurnAscii(bytes, size, out) } noexcept -> std::same_as<std::size_t>;
+    };
+
+namespace internal {
+
+// WriteTurnedLine where the page lets bytes below 128 stand alone: a run of
+// them is turned as bytes, from the held text into the output; from any
+// other byte, the rest of the reach is decoded, turned and encoded.
+template <AsciiKeyWheel Wheel>
+void WriteTurnedBytes(const HeldText& text, const CodePage& page,
+                      Wheel& wheel) {
+  constexpr std::size_t kReach = std::size_t{32} * 1024;
+  char turned[kReach];
+  PartWriter line;
+  TextLine part;
+  for (std::string_view left = text.Bytes(); !left.empty();) {
+    const std::string_view reach = left.substr(0, kReach);
+    const std::size_t ascii =
+        wheel.TurnAscii(reach.data(), reach.size(), turned);
+    std::size_t taken = ascii;
+    if (ascii > 0) {
+      if (!line.AppendAscii({turned, ascii}))
+        break;
+    } else {
+      part.clear();
+      if (reach.size() == left.size()) {
+        page.Decode(reach, part);
+        taken = reach.size();
+      } else {
+        taken = page.DecodeSome(reach, part);
+      }
+      wheel.Turn(part.data(), part.size());
+      if (!line.Append(part))
+        break;
+    }
+    left.remove_prefix(taken);
+  }
+  line.End();
+}
+
+}  // namespace internal
+
 // Writes the held text as one line turned by `wheel`, with the bytes and
 // the failure of WriteLine of the whole: every part checked first where the
 // wheel may raise, then each turned and written in turn.
@@ -36,6 +87,12 @@ void WriteTurnedLine(const HeldText& text, const CodePage& page, Wheel& wheel) {
     TextLine part;
     for (HeldText::Parts parts(text, page); parts.Next(part);)
       wheel.Check(part);
+  }
+  if constexpr (AsciiKeyWheel<Wheel>) {
+    if (wheel.TurnsAscii() && page.AsciiStandsAlone()) {
+      internal::WriteTurnedBytes(text, page, wheel);
+      return;
+    }
   }
   WriteHeldLine(text, page, [&wheel](CharCode* codes, std::size_t size) {
     wheel.Turn(codes, size);

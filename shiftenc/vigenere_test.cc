@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "frame/errors.h"
 #include "testing/plain_rules.h"
@@ -75,6 +76,68 @@ TEST(VigenereEncryptTest, LongTextsMatchThePlainRule) {
       at += part;
     }
     ASSERT_EQ(plain, want) << round;
+  }
+}
+
+// Bytes below 128 turned as bytes, in random parts among parts turned as
+// codes, give the plain rule's codes; a key with any shift outside 0 to 26
+// turns no byte at all.
+TEST(VigenereEncryptTest, AsciiBytesMatchThePlainRule) {
+  std::mt19937 random(45);
+  const std::string letters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ{";
+  for (int round = 0; round < 300; ++round) {
+    // Letters of either case and '{'; in a quarter of the keys, any code
+    // now and then.
+    const bool ascii_key = round % 4 != 0;
+    frame::TextLine key;
+    const std::size_t key_size = 1 + random() % 300;
+    for (std::size_t i = 0; i < key_size; ++i) {
+      key.push_back(ascii_key || random() % 8 != 0
+                        ? static_cast<frame::CharCode>(
+                              letters[random() % letters.size()])
+                        : static_cast<frame::CharCode>(random()));
+    }
+    // Bytes below 128, with one of 128 or more now and then; their codes
+    // are the bytes' values.
+    std::string bytes(random() % 3000, '\0');
+    frame::TextLine codes;
+    for (char& b : bytes) {
+      const auto value = static_cast<unsigned char>(
+          random() % 50 == 0 ? 128 + random() % 128 : random() % 128);
+      b = static_cast<char>(value);
+      codes.push_back(value);
+    }
+    const frame::TextLine want = plain::Encrypt(codes, key);
+    EncryptingWheel wheel(key);
+    ASSERT_TRUE(wheel.TurnsAscii() || !ascii_key) << round;
+    if (!wheel.TurnsAscii()) {
+      char out[1];
+      EXPECT_EQ(wheel.TurnAscii("a", 1, out), 0u) << round;
+      continue;
+    }
+    frame::TextLine got;
+    std::string turned(bytes.size(), '\0');
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t part = std::min<std::size_t>(
+          bytes.size() - at, random() % 2 == 0 ? random() % 5 : random() % 900);
+      std::size_t taken = 0;
+      if (random() % 3 != 0) {
+        taken = wheel.TurnAscii(bytes.data() + at, part, turned.data() + at);
+        // Up to the first byte of 128 or more, or the whole part.
+        ASSERT_TRUE(taken == part || codes[at + taken] >= 128) << round;
+      }
+      for (std::size_t i = at; i < at + taken; ++i) {
+        ASSERT_LT(codes[i], 128) << round;
+        got.push_back(static_cast<unsigned char>(turned[i]));
+      }
+      // The rest of the part as codes.
+      frame::TextLine rest(codes.data() + at + taken, part - taken);
+      wheel.Turn(rest.data(), rest.size());
+      got += rest;
+      at += part;
+    }
+    ASSERT_EQ(got, want) << round;
   }
 }
 
