@@ -41,19 +41,23 @@ bool OpenInput() {
   return true;
 }
 
-// Asks the host for more bytes; false at the end of input or on a failure,
-// which is then noted. A closed pipe ends the input like its end.
-bool Refill() {
-  const ssize_t got = input.host->Read(input.bytes, kInputBufferSize);
-  input.pos = 0;
-  input.end = 0;
-  if (got > 0) {
-    input.end = static_cast<std::size_t>(got);
+// Whether what a read of the host gave is bytes; false at the end of input
+// or on a failure, which is then noted. A closed pipe ends the input like
+// its end.
+bool ReadGaveBytes(ssize_t got) {
+  if (got > 0)
     return true;
-  }
   if (got < 0 && !EndsInput(static_cast<int>(-got)))
     input.failure = FailureCode(static_cast<int>(-got), Transfer::kRead);
   return false;
+}
+
+// Asks the host for more bytes; false as ReadGaveBytes.
+bool Refill() {
+  const ssize_t got = input.host->Read(input.bytes, kInputBufferSize);
+  input.pos = 0;
+  input.end = got > 0 ? static_cast<std::size_t>(got) : 0;
+  return ReadGaveBytes(got);
 }
 
 // The offset of the next byte with a rule of its own, or `size`.
@@ -174,10 +178,8 @@ class LineBytes {
     char* room = bytes_.AppendUninitialized(kInputBufferSize);
     input.pos = input.end = 0;
     const ssize_t got = input.host->Read(room, kInputBufferSize);
-    if (got <= 0) {
+    if (!ReadGaveBytes(got)) {
       bytes_.SetSize(before);
-      if (got < 0 && !EndsInput(static_cast<int>(-got)))
-        input.failure = FailureCode(static_cast<int>(-got), Transfer::kRead);
       return false;
     }
     const auto size = static_cast<std::size_t>(got);

@@ -7,13 +7,6 @@
 #include "frame/console_input.h"
 
 namespace frame {
-namespace {
-
-// About this many bytes go into one part: enough to make the per-part work
-// small, few enough for the part to stay in the cache.
-constexpr std::size_t kPartBytes = std::size_t{32} * 1024;
-
-}  // namespace
 
 void HeldText::HoldLine() {
   ReadLineBytesInto(bytes_);
@@ -25,7 +18,7 @@ void HeldText::HoldUntilEmptyLine() {
 
 bool HeldText::Parts::Next(TextLine& part) {
   part.clear();
-  const std::string_view left = text_.Bytes().substr(done_);
+  const std::string_view left = Left();
   if (left.empty())
     return false;
   const CodePage& page = page_;

@@ -17,6 +17,10 @@ namespace frame {
 
 class HeldText {
  public:
+  // About this many bytes go into one part: enough to make the per-part
+  // work small, few enough for the part to stay in the cache.
+  static constexpr std::size_t kPartBytes = std::size_t{32} * 1024;
+
   // Reads one line as ReadLine does and holds it, without a line break.
   // Raises what ReadLine raises.
   void HoldLine();
@@ -41,6 +45,12 @@ class HeldText {
     // Replaces `part` with the next codes, lines whole where they are not
     // long; false, with `part` empty, once every code has been given.
     bool Next(TextLine& part);
+
+    // The bytes not yet given, and a way past the first `size` of them
+    // for a caller that used them as bytes: bytes below 128, on a page
+    // where they stand alone (CodePage::AsciiStandsAlone).
+    std::string_view Left() const { return text_.Bytes().substr(done_); }
+    void Skip(std::size_t size) { done_ += size; }
 
    private:
     const HeldText& text_;

@@ -43,35 +43,28 @@ namespace internal {
 
 // WriteTurnedLine where the page lets bytes below 128 stand alone: a run of
 // them is turned as bytes, from the held text into the output; from any
-// other byte, the rest of the reach is decoded, turned and encoded.
+// other byte, the next part is decoded, turned and encoded.
 template <AsciiKeyWheel Wheel>
 void WriteTurnedBytes(const HeldText& text, const CodePage& page,
                       Wheel& wheel) {
-  constexpr std::size_t kReach = std::size_t{32} * 1024;
-  char turned[kReach];
+  char turned[HeldText::kPartBytes];
   PartWriter line;
   TextLine part;
-  for (std::string_view left = text.Bytes(); !left.empty();) {
-    const std::string_view reach = left.substr(0, kReach);
-    const std::size_t ascii =
-        wheel.TurnAscii(reach.data(), reach.size(), turned);
-    std::size_t taken = ascii;
-    if (ascii > 0) {
+  for (HeldText::Parts parts(text, page);;) {
+    const std::string_view reach =
+        parts.Left().substr(0, HeldText::kPartBytes);
+    if (const std::size_t ascii =
+            wheel.TurnAscii(reach.data(), reach.size(), turned)) {
+      parts.Skip(ascii);
       if (!line.AppendAscii({turned, ascii}))
         break;
     } else {
-      part.clear();
-      if (reach.size() == left.size()) {
-        page.Decode(reach, part);
-        taken = reach.size();
-      } else {
-        taken = page.DecodeSome(reach, part);
-      }
+      if (!parts.Next(part))
+        break;
       wheel.Turn(part.data(), part.size());
       if (!line.Append(part))
         break;
     }
-    left.remove_prefix(taken);
   }
   line.End();
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "frame/code_page.h"
 #include "frame/console_setup.h"
@@ -80,6 +82,94 @@ TEST(WriteTurnedLineTest, ChecksEveryPartBeforeItWritesAByte) {
     EXPECT_EQ(raised, c.raises);
     EXPECT_EQ(wheel.checked_, c.may_raise ? text.Bytes().size() : 0u);
     EXPECT_TRUE(host.Written() == "output:\r\n" + c.written);
+  }
+}
+
+// Turns 'a' into 'b', as codes and, where it may, as bytes: the bytes it
+// took as bytes are counted.
+class AsciiWheel {
+ public:
+  explicit AsciiWheel(bool turns_ascii) : turns_ascii_(turns_ascii) {}
+
+  bool MayRaise() const { return false; }
+  void Check(TextView) const {}
+  void Turn(CharCode* codes, std::size_t size) noexcept {
+    for (std::size_t k = 0; k < size; ++k)
+      codes[k] = codes[k] == u'a' ? u'b' : codes[k];
+  }
+  bool TurnsAscii() const { return turns_ascii_; }
+  std::size_t TurnAscii(const char* bytes, std::size_t size,
+                        char* out) noexcept {
+    std::size_t k = 0;
+    for (; k < size && static_cast<unsigned char>(bytes[k]) < 128; ++k)
+      out[k] = bytes[k] == 'a' ? 'b' : bytes[k];
+    as_bytes_ += k;
+    return k;
+  }
+
+  std::size_t as_bytes_ = 0;
+
+ private:
+  bool turns_ascii_;
+};
+static_assert(AsciiKeyWheel<AsciiWheel>);
+
+// ASCII turned as bytes writes what the same line turned as codes writes,
+// on each page that lets it and whatever the output does: characters of
+// two and three bytes and bytes that stand for none, at the ends of the
+// held text's parts and of the output buffer.
+TEST(WriteTurnedLineTest, AsciiAsBytesWritesWhatCodesWrite) {
+  std::string line;
+  for (const std::size_t edge :
+       {HeldText::kPartBytes, 2 * HeldText::kPartBytes, kOutputBufferSize + 5,
+        3 * HeldText::kPartBytes + 1}) {
+    line.resize(edge - 1 - line.size() % 3, 'a');
+    line += "\xC5\xA1\xE2\x82\xACx\xC5" "a\xFF";
+  }
+  line += std::string(HeldText::kPartBytes, 'a') + "\xE2\x82";
+  std::array<CharCode, 256> high{};
+  for (std::size_t b = 0; b < high.size(); ++b)
+    high[b] = static_cast<CharCode>(b < 128 ? b : 0x100 + b);
+  const struct {
+    const char* name;
+    std::unique_ptr<CodePage> page;
+  } pages[] = {{"UTF-8", MakeUtf8CodePage()},
+               {"single-byte", MakeSingleByteCodePage(high)}};
+  for (const auto& p : pages) {
+    for (const bool terminal : {false, true}) {
+      for (const std::size_t budget :
+           {SIZE_MAX, kOutputBufferSize + 100, std::size_t{0}}) {
+        SCOPED_TRACE(testing::Message() << p.name << (terminal ? ", terminal" : "")
+                                        << ", budget " << budget);
+        const auto written = [&](bool as_bytes, std::size_t& taken_as_bytes) {
+          ScriptedHost host;
+          host.terminal = terminal;
+          host.write_budget = budget;
+          host.reads.assign({line + "\nrest\n"});
+          InstallConsole(host, *p.page);
+          HeldText text;
+          text.HoldLine();
+          AsciiWheel wheel(as_bytes);
+          int failure = 0;
+          try {
+            WriteTurnedLine(text, *p.page, wheel);
+            CloseConsole();
+          } catch (const EInOutError& error) {
+            failure = error.Code();
+          }
+          taken_as_bytes = wheel.as_bytes_;
+          return std::make_pair(host.Written(), failure);
+        };
+        std::size_t as_bytes = 0, none = 0;
+        const auto bytes = written(true, as_bytes);
+        const auto codes = written(false, none);
+        EXPECT_TRUE(bytes == codes);
+        // The first part's run at least; from a byte above 127 the rest
+        // of a part goes as codes.
+        EXPECT_GE(as_bytes, HeldText::kPartBytes - 1);
+        EXPECT_EQ(none, 0u);
+      }
+    }
   }
 }
 
