@@ -5,9 +5,10 @@
 // what a console answers):
 //
 // - {kind: 'blob', blob, size}: a file (of `size` bytes when it was
-//   chosen) or a text, read here synchronously with FileReaderSync a
-//   slice at a time; the output is gathered into Blob parts, which go to
-//   the page as {part}, beside a bounded head and tail for its view;
+//   chosen) or a text, read here a slice at a time through its stream,
+//   each read waiting for its slice; the output is gathered into Blob
+//   parts, which go to the page as {part}, beside a bounded head and tail
+//   for its view;
 // - {kind: 'stream', stream}: the same from a ReadableStream, each read
 //   waiting for its chunk;
 // - {kind: 'terminal'}: the lines the page's line discipline sends as
@@ -24,11 +25,13 @@
 
 // Bytes written to the terminal and not yet drawn, before a write waits.
 const kUndrawnMost = 1 << 20;
-// The slice of a file read at once (each read has a fixed cost: 4 MiB
-// slices read a file in about half the time of 1 MiB ones), and the
-// output gathered into a part.
-const kSliceBytes = 4 << 20;
-const kPartBytes = 4 << 20;
+// The slice of a file read at once (each slice costs the program a wait),
+// and the output gathered into a part. Both are small enough to leave
+// little held at once (a part is a copy in this process until the browser
+// has taken it), large enough to cost little time: 1 MiB of each holds a
+// 16 MiB run to about half the memory that 4 MiB did, as fast.
+const kSliceBytes = 1 << 20;
+const kPartBytes = 1 << 20;
 // How much of the start and of the end of the output the view gets.
 const kViewBytes = 64 << 10;
 const kReportMs = 100;
@@ -140,32 +143,52 @@ function gatheringConsole(post, read, used, total) {
   };
 }
 
+// A file that has gone, or shrunk, since it was chosen ends short: as a
+// file reader would say.
+function endedShort() {
+  const error = new Error('the file ended before its size');
+  error.name = 'NotReadableError';
+  return error;
+}
+
 // `chosenSize` is the file's size when it was chosen: a file that has gone
-// since then may answer a size of 0.
-export function blobConsole(post, blob, chosenSize, reader = new FileReaderSync()) {
+// since then may answer a size of 0. The file is read through its stream
+// into one buffer, filled again for each slice: a fresh buffer for each
+// would leave the whole file's worth of them to the collector while the
+// program runs.
+export function blobConsole(post, blob, chosenSize) {
+  let reader = null;
+  let buffer = new ArrayBuffer(Math.min(kSliceBytes, chosenSize));
   let slice = new Uint8Array(0);
   let read = 0;
-  function readSlice(size) {
-    if (!slice.length && read < chosenSize) {
-      const end = Math.min(chosenSize, read + kSliceBytes);
-      try {
-        slice = new Uint8Array(reader.readAsArrayBuffer(blob.slice(read, end)));
-      } catch (error) {
-        throw readFailure(error);
+  // The next slice, in as many reads of the stream as fill it; each read
+  // hands the buffer over and gives it back.
+  async function readSlice() {
+    const want = Math.min(kSliceBytes, chosenSize - read);
+    let filled = 0;
+    try {
+      reader ??= blob.stream().getReader({mode: 'byob'});
+      while (filled < want) {
+        const {value, done} = await reader.read(new Uint8Array(buffer, filled, want - filled));
+        if (done) throw endedShort();
+        buffer = value.buffer;
+        filled += value.length;
       }
-      // A file that has gone, or shrunk, since it was chosen reads short.
-      if (slice.length !== end - read) {
-        slice = new Uint8Array(0);
-        throw readFailure('NotReadableError');
-      }
-      read = end;
+    } catch (error) {
+      throw readFailure(error);
     }
+    slice = new Uint8Array(buffer, 0, filled);
+    read += filled;
+  }
+  function take(size) {
     const part = slice.subarray(0, size);
     slice = slice.subarray(part.length);
     gathering.report(false);
     return part;
   }
-  const gathering = gatheringConsole(post, readSlice, () => read - slice.length, chosenSize);
+  const gathering = gatheringConsole(post,
+      (size) => (slice.length || read >= chosenSize ? take(size) : readSlice().then(() => take(size))),
+      () => read - slice.length, chosenSize);
   // The program reserves a long line's memory from it at once.
   gathering.inputBytesLeft = () => chosenSize - (read - slice.length);
   return gathering;

@@ -54,50 +54,82 @@ test('the terminal: a write waits once more than a window is undrawn', async () 
   assert.strictEqual(messages.filter((m) => m.terminal).length, 2);
 });
 
-// FileReaderSync over a Blob's bytes, and one whose file shrank.
-function reader(bytes, shrunkTo = bytes.length) {
-  const reads = [];
-  return {
-    reads,
-    readAsArrayBuffer(slice) {
-      reads.push(slice.size);
-      return bytes.slice(slice.start, Math.min(slice.end, shrunkTo)).buffer;
-    },
+// Whether two byte arrays hold the same bytes.
+const same = (a, b) => Buffer.from(a).equals(Buffer.from(b));
+
+// A file's bytes as its stream gives them, at most `most` bytes to a read,
+// counting the reads; a stream that fails once `failAt` bytes are read.
+function fileOf(bytes, {most = 300000, failAt = Infinity} = {}) {
+  const file = {size: bytes.length, reads: 0};
+  file.stream = () => {
+    let at = 0;
+    return new ReadableStream({
+      type: 'bytes',
+      pull(controller) {
+        file.reads++;
+        if (at >= failAt) {
+          controller.error(new DOMException('gone', 'NotReadableError'));
+          return;
+        }
+        const view = controller.byobRequest.view;
+        const n = Math.min(view.length, most, bytes.length - at);
+        if (!n) {
+          controller.close();
+          controller.byobRequest.respond(0);
+          return;
+        }
+        view.set(bytes.subarray(at, at + n));
+        at += n;
+        controller.byobRequest.respond(n);
+      },
+    });
   };
-}
-function fakeBlob(bytes) {
-  const blob = {size: bytes.length, slice: (start, end) => ({start, end, size: end - start})};
-  return blob;
+  return file;
 }
 
-test('a file is read a slice at a time, and its output gathered into parts', () => {
-  const size = (4 << 20) + 3;
-  const bytes = new Uint8Array(size).fill(0x61);
-  const {messages, post} = posted();
-  const files = reader(bytes);
-  const console = blobConsole(post, fakeBlob(bytes), size, files);
-  let read = 0;
+// Reads the console to its end, `size` at a time, waiting where a read
+// waits; the parts read, and how many reads waited.
+async function readAll(console, size, each = () => {}) {
+  const parts = [];
+  let waits = 0;
   for (;;) {
+    let part = console.read(size);
+    if (part instanceof Promise) {
+      waits++;
+      part = await part;
+    }
+    if (!part.length) return {parts, waits};
+    parts.push(part.slice());
+    each(part);
+  }
+}
+
+test('a file is read a slice at a time, and its output gathered into parts', async () => {
+  const size = (2 << 20) + 3;
+  const bytes = new Uint8Array(size).map((_, i) => i & 0xff);
+  const {messages, post} = posted();
+  const file = fileOf(bytes);
+  const console = blobConsole(post, file, size);
+  let read = 0;
+  const {parts: got, waits} = await readAll(console, 1 << 16, (part) => {
+    read += part.length;
     // What is left counts the slice read but not taken yet.
     assert.strictEqual(console.inputBytesLeft(), size - read);
-    const part = console.read(1 << 16);
-    if (!part.length) break;
-    read += part.length;
     console.write(part);
-  }
+  });
   console.output.flush();
-  assert.strictEqual(read, size);
-  assert.deepStrictEqual(files.reads, [4 << 20, 3]);
+  assert.ok(same(Buffer.concat(got), bytes), 'the file\'s bytes, in order');
+  // Three slices of 1 MiB, each a wait of the program, however many reads
+  // of the stream each took.
+  assert.strictEqual(waits, 3);
+  assert.ok(file.reads >= 5);
   const parts = messages.filter((m) => m.part).map((m) => m.part.size);
-  assert.deepStrictEqual(parts, [4 << 20, 3]);
+  assert.deepStrictEqual(parts, [1 << 20, 1 << 20, 3]);
   const view = console.output.view();
   assert.strictEqual(view.head.length, 64 << 10);
   assert.strictEqual(view.tail.length, 64 << 10);
   assert.strictEqual(view.written, size);
 });
-
-// Whether two byte arrays hold the same bytes.
-const same = (a, b) => Buffer.from(a).equals(Buffer.from(b));
 
 test('the output is copied as it is written: the program reuses its buffer', async () => {
   // Writes of several sizes, from one buffer overwritten after each, as
@@ -105,7 +137,7 @@ test('the output is copied as it is written: the program reuses its buffer', asy
   // was written, whatever comes after.
   const sizes = [1, 70000, 3, 5 << 20, 64 << 10, 17];
   const {messages, post} = posted();
-  const console = blobConsole(post, fakeBlob(new Uint8Array(0)), 0, reader(new Uint8Array(0)));
+  const console = blobConsole(post, new Blob([]), 0);
   const buffer = new Uint8Array(6 << 20);
   const expected = [];
   sizes.forEach((size, index) => {
@@ -118,7 +150,7 @@ test('the output is copied as it is written: the program reuses its buffer', asy
   console.output.flush();
   const all = Buffer.concat(expected);
   const parts = messages.filter((m) => m.part).map((m) => m.part);
-  assert.ok(parts.every((part) => part.size <= 4 << 20));
+  assert.ok(parts.every((part) => part.size <= 1 << 20));
   assert.ok(same(new Uint8Array(await new Blob(parts).arrayBuffer()), all),
             'the parts hold the output');
   const view = console.output.view();
@@ -135,7 +167,7 @@ test('the output is copied as it is written: the program reuses its buffer', asy
 test('the tail of the view is the last of what came after the head', () => {
   // Writes that fill the tail's window, slide it, and pass it whole.
   for (const sizes of [[65536, 10], [65536, 40000, 40000, 40000], [65536, 1, 200000, 5]]) {
-    const console = blobConsole(() => {}, fakeBlob(new Uint8Array(0)), 0, reader(new Uint8Array(0)));
+    const console = blobConsole(() => {}, new Blob([]), 0);
     const written = [];
     let counter = 0;
     for (const size of sizes) {
@@ -149,10 +181,12 @@ test('the tail of the view is the last of what came after the head', () => {
   }
 });
 
-test('a file that shrank since it was chosen fails its read with EIO', () => {
+test('a file that shrank or went since it was chosen fails its read with EIO', async () => {
   const bytes = new Uint8Array(100);
-  const console = blobConsole(() => {}, fakeBlob(bytes), 100, reader(bytes, 40));
-  assert.throws(() => console.read(100), (error) => error.code === 'EIO');
+  for (const file of [new Blob([bytes.subarray(0, 40)]), fileOf(bytes, {most: 30, failAt: 60})]) {
+    const console = blobConsole(() => {}, file, 100);
+    await assert.rejects(readAll(console, 100), (error) => error.code === 'EIO');
+  }
 });
 
 test('a stream is read a chunk at a time, each read waiting for its chunk', async () => {
