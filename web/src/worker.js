@@ -151,13 +151,38 @@ function endedShort() {
   return error;
 }
 
+// A read of `stream` into a view, as a BYOB reader's read: the bytes in
+// the view's buffer, which it hands back. Where the browser's Blob streams
+// have no such reader, their chunks are copied in.
+function streamReader(stream) {
+  try {
+    const reader = stream.getReader({mode: 'byob'});
+    return (view) => reader.read(view);
+  } catch {
+    // Not a stream of bytes: read as it comes.
+  }
+  const reader = stream.getReader();
+  let chunk = new Uint8Array(0);
+  return async (view) => {
+    while (!chunk.length) {
+      const {value, done} = await reader.read();
+      if (done) return {value: undefined, done};
+      chunk = value;
+    }
+    const n = Math.min(view.length, chunk.length);
+    view.set(chunk.subarray(0, n));
+    chunk = chunk.subarray(n);
+    return {value: view.subarray(0, n), done: false};
+  };
+}
+
 // `chosenSize` is the file's size when it was chosen: a file that has gone
 // since then may answer a size of 0. The file is read through its stream
 // into one buffer, filled again for each slice: a fresh buffer for each
 // would leave the whole file's worth of them to the collector while the
 // program runs.
 export function blobConsole(post, blob, chosenSize) {
-  let reader = null;
+  let readInto = null;
   let buffer = new ArrayBuffer(Math.min(kSliceBytes, chosenSize));
   let slice = new Uint8Array(0);
   let read = 0;
@@ -167,9 +192,9 @@ export function blobConsole(post, blob, chosenSize) {
     const want = Math.min(kSliceBytes, chosenSize - read);
     let filled = 0;
     try {
-      reader ??= blob.stream().getReader({mode: 'byob'});
+      readInto ??= streamReader(blob.stream());
       while (filled < want) {
-        const {value, done} = await reader.read(new Uint8Array(buffer, filled, want - filled));
+        const {value, done} = await readInto(new Uint8Array(buffer, filled, want - filled));
         if (done) throw endedShort();
         buffer = value.buffer;
         filled += value.length;

@@ -181,6 +181,24 @@ test('the tail of the view is the last of what came after the head', () => {
   }
 });
 
+test('a file whose stream has no reader of its own buffer is copied in', async () => {
+  // Chunks of any size, as a stream of values gives them.
+  const bytes = new Uint8Array((1 << 20) + 500).map((_, i) => (i * 13) & 0xff);
+  const chunks = [bytes.subarray(0, 700000), bytes.subarray(700000, 700001), bytes.subarray(700001)];
+  const file = {size: bytes.length, stream: () => new ReadableStream({
+    pull(controller) {
+      const chunk = chunks.shift();
+      if (chunk) controller.enqueue(chunk);
+      else controller.close();
+    },
+  })};
+  const {parts} = await readAll(blobConsole(() => {}, file, bytes.length), 1 << 16);
+  assert.ok(same(Buffer.concat(parts), bytes));
+  chunks.push(bytes.subarray(0, 10));
+  await assert.rejects(readAll(blobConsole(() => {}, file, 20), 20),
+                       (error) => error.code === 'EIO', 'a file that ended short');
+});
+
 test('a file that shrank or went since it was chosen fails its read with EIO', async () => {
   const bytes = new Uint8Array(100);
   for (const file of [new Blob([bytes.subarray(0, 40)]), fileOf(bytes, {most: 30, failAt: 60})]) {
