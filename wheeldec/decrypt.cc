@@ -41,6 +41,13 @@ void DecryptingWheel::Turn(frame::CharCode* part, std::size_t size) noexcept {
   DecryptCodes(part, size, shifts_.data(), period_, key_pos_);
 }
 
+std::size_t DecryptingWheel::TurnAscii(const char* bytes, std::size_t size,
+                                       char* out) noexcept {
+  if (period_ == 0)
+    return 0;
+  return DecryptBytes(bytes, size, out, shifts_.data(), period_, key_pos_);
+}
+
 frame::TextLine CasePreservingDecrypt(frame::TextLine text,
                                       frame::TextView key) {
   DecryptingWheel wheel(key);

@@ -36,6 +36,12 @@ class DecryptingWheel {
   // Decrypts the next part in place.
   void Turn(frame::CharCode* part, std::size_t size) noexcept;
 
+  // Bytes below 128 as bytes (frame::AsciiKeyWheel): every shift keeps
+  // them so, but for control codes, which TurnAscii leaves to Turn.
+  bool TurnsAscii() const { return period_ != 0; }
+  std::size_t TurnAscii(const char* bytes, std::size_t size,
+                        char* out) noexcept;
+
  private:
   std::size_t period_ = 0;            // 0 for an empty key
   std::vector<std::uint8_t> shifts_;  // over the period and on past it

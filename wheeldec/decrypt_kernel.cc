@@ -106,29 +106,74 @@ struct GroupStart {
   unsigned pattern;  // the same as bits
 };
 
-GroupStart StartGroup(const frame::CharCode* code) {
-  const auto* at = reinterpret_cast<const __m128i*>(code);
-  const __m128i bytes =
-      _mm_packus_epi16(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
+GroupStart StartGroup(__m128i bytes) {
   const __m128i pass = PassMask(bytes);
   return {bytes, pass, static_cast<unsigned>(_mm_movemask_epi8(pass))};
 }
 
-// Decrypts whole groups of 16 codes, at least one; returns how many codes
-// it did. Each group's shifts wait on a chain of look-ups, so the next
-// group is started before them, where the processor can overlap the two.
-std::size_t DecryptGroups(frame::CharCode* code, std::size_t size,
+// The two kinds of group: 16 codes, packed into bytes and changed in
+// place, and 16 bytes below 128, changed on their way to another place.
+struct CodeLanes {
+  using Unit = frame::CharCode;
+  static constexpr bool kChecked = false;
+  static __m128i Load(const Unit* code) {
+    const auto* at = reinterpret_cast<const __m128i*>(code);
+    return _mm_packus_epi16(_mm_loadu_si128(at), _mm_loadu_si128(at + 1));
+  }
+  // Widened with their signs, the changes add to the codes modulo 2^16.
+  static void Change(const Unit*, Unit* code, __m128i change) {
+    const __m128i sign = _mm_cmplt_epi8(change, _mm_setzero_si128());
+    auto* at = reinterpret_cast<__m128i*>(code);
+    _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at),
+                                       _mm_unpacklo_epi8(change, sign)));
+    _mm_storeu_si128(at + 1, _mm_add_epi16(_mm_loadu_si128(at + 1),
+                                           _mm_unpackhi_epi8(change, sign)));
+  }
+};
+
+struct ByteLanes {
+  using Unit = char;
+  // A group is taken only where each of its bytes stays below 128.
+  static constexpr bool kChecked = true;
+  static __m128i Load(const Unit* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  }
+  static void Change(const Unit* bytes, Unit* out, __m128i change) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_add_epi8(Load(bytes), change));
+  }
+};
+
+// Whether any of 16 bytes leaves ASCII, or may (StaysAscii): one of 128 or
+// more, or below 32 and no line break.
+bool AnyLeavesAscii(__m128i bytes) {
+  const __m128i low = _mm_cmplt_epi8(bytes, _mm_set1_epi8(32));
+  const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  return _mm_movemask_epi8(_mm_andnot_si128(breaks, low)) != 0;
+}
+
+// Decrypts whole groups of 16 units from `in` into `out`, at least one;
+// returns how many units it did: all the groups, or for bytes those before
+// the first group with a byte that may leave ASCII. Each group's shifts
+// wait on a chain of look-ups, so the next group is started before them,
+// where the processor can overlap the two.
+template <typename Lanes>
+std::size_t DecryptGroups(const typename Lanes::Unit* in,
+                          typename Lanes::Unit* out, std::size_t size,
                           const std::uint8_t* shifts, std::size_t period,
                           std::size_t& key_pos) {
-  // A local copy, which the stores into `code` cannot be taken to change.
+  // A local copy, which the stores into `out` cannot be taken to change.
   std::size_t pos = key_pos;
   std::size_t done = 0;
-  GroupStart next = StartGroup(code);
+  GroupStart next = StartGroup(Lanes::Load(in));
   for (bool more = true; more; done += kGroup) {
     const GroupStart group = next;
+    if (Lanes::kChecked && AnyLeavesAscii(group.bytes))
+      break;
     more = done + 2 * kGroup <= size;
     if (more)
-      next = StartGroup(code + done + kGroup);
+      next = StartGroup(Lanes::Load(in + done + kGroup));
     const unsigned low = group.pattern & 0xFF, high = group.pattern >> 8;
     const unsigned low_passing = kHalfPatterns.passing[low];
     const __m128i moves =
@@ -141,14 +186,7 @@ std::size_t DecryptGroups(frame::CharCode* code, std::size_t size,
         _mm_loadl_epi64(
             reinterpret_cast<const __m128i*>(shifts + pos + 8 - low_passing)));
     const __m128i shift = _mm_andnot_si128(group.pass, MoveUp(ahead, moves));
-    const __m128i change = Changes(group.bytes, shift);
-    // Widened with their signs, the changes add to the codes modulo 2^16.
-    const __m128i sign = _mm_cmplt_epi8(change, _mm_setzero_si128());
-    auto* at = reinterpret_cast<__m128i*>(code + done);
-    _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at),
-                                       _mm_unpacklo_epi8(change, sign)));
-    _mm_storeu_si128(at + 1, _mm_add_epi16(_mm_loadu_si128(at + 1),
-                                           _mm_unpackhi_epi8(change, sign)));
+    Lanes::Change(in + done, out + done, Changes(group.bytes, shift));
     pos += kGroup - low_passing - kHalfPatterns.passing[high];
     if (pos >= period)
       pos -= period;
@@ -187,6 +225,22 @@ void DecryptCodes(frame::CharCode* code, std::size_t size,
   }
 }
 
+std::size_t DecryptBytes(const char* bytes, std::size_t size, char* out,
+                         const std::uint8_t* shifts, std::size_t period,
+                         std::size_t& key_pos) {
+  std::size_t i = 0;
+  for (; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (!StaysAscii(c))
+      break;
+    const bool shifted = !PassesThrough(c);
+    out[i] = static_cast<char>(DecryptCode(c, shifted ? shifts[key_pos] : 0));
+    if (shifted && ++key_pos == period)
+      key_pos = 0;
+  }
+  return i;
+}
+
 }  // namespace scalar
 
 void DecryptCodes(frame::CharCode* code, std::size_t size,
@@ -194,12 +248,27 @@ void DecryptCodes(frame::CharCode* code, std::size_t size,
                   std::size_t& key_pos) {
 #if FRAME_HAS_SSE2
   if (size >= kGroup) {
-    const std::size_t done = DecryptGroups(code, size, shifts, period, key_pos);
+    const std::size_t done =
+        DecryptGroups<CodeLanes>(code, code, size, shifts, period, key_pos);
     code += done;
     size -= done;
   }
 #endif
   scalar::DecryptCodes(code, size, shifts, period, key_pos);
+}
+
+std::size_t DecryptBytes(const char* bytes, std::size_t size, char* out,
+                         const std::uint8_t* shifts, std::size_t period,
+                         std::size_t& key_pos) {
+  std::size_t done = 0;
+#if FRAME_HAS_SSE2
+  if (size >= kGroup)
+    done = DecryptGroups<ByteLanes>(bytes, out, size, shifts, period, key_pos);
+#endif
+  // The rest, and a group that stopped the vector loop, up to its first
+  // byte that may leave ASCII.
+  return done + scalar::DecryptBytes(bytes + done, size - done, out + done,
+                                     shifts, period, key_pos);
 }
 
 }  // namespace wheeldec

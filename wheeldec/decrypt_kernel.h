@@ -1,5 +1,6 @@
-// The decryption loop of DecryptingWheel: 16 codes at a time in vector lanes
-// where the build targets SSE2, with its plain twin beside it.
+// The decryption loops of DecryptingWheel, for codes and for bytes below
+// 128: 16 at a time in vector lanes where the build targets SSE2, with
+// their plain twins beside them.
 
 #ifndef WHEELDEC_DECRYPT_KERNEL_H_
 #define WHEELDEC_DECRYPT_KERNEL_H_
@@ -22,6 +23,13 @@ constexpr bool PassesThrough(frame::CharCode c) {
   return c == u' ' || c == u'\r' || c == u'\n';
 }
 
+// Whether a code below 128 decrypts to a code below 128 under any shift:
+// all but the control codes, which a shift may take below 0; CR and LF
+// take no shift.
+constexpr bool StaysAscii(frame::CharCode c) {
+  return (c >= 32 && c < 128) || c == u'\r' || c == u'\n';
+}
+
 // Decrypts `size` codes in place. `shifts` holds the key's shifts over its
 // `period` (at least kMinPeriod) and runs on 16 past it; `key_pos`, below
 // the period, is where the next shifted code takes its shift, and moves on
@@ -30,10 +38,20 @@ void DecryptCodes(frame::CharCode* code, std::size_t size,
                   const std::uint8_t* shifts, std::size_t period,
                   std::size_t& key_pos);
 
-namespace scalar {  // the plain twin: built everywhere, the tests' reference
+// The same for bytes, from `bytes` into `out`: the leading ones that stay
+// ASCII (StaysAscii), each as DecryptCodes would its code. Returns how many
+// it took: all of them, or those before the first that may not.
+std::size_t DecryptBytes(const char* bytes, std::size_t size, char* out,
+                         const std::uint8_t* shifts, std::size_t period,
+                         std::size_t& key_pos);
+
+namespace scalar {  // the plain twins: built everywhere, the tests' reference
 void DecryptCodes(frame::CharCode* code, std::size_t size,
                   const std::uint8_t* shifts, std::size_t period,
                   std::size_t& key_pos);
+std::size_t DecryptBytes(const char* bytes, std::size_t size, char* out,
+                         const std::uint8_t* shifts, std::size_t period,
+                         std::size_t& key_pos);
 }  // namespace scalar
 
 }  // namespace wheeldec

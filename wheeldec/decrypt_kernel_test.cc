@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "testing/long_runs.h"
@@ -106,6 +107,62 @@ TEST(DecryptCodesTest, MatchesItsPlainTwinForEveryCodePastTwoMiB) {
           << size << ", " << period << " at " << align;
       ASSERT_EQ(key_pos, plain_key_pos)
           << size << ", " << period << " at " << align;
+    }
+  }
+}
+
+// Bytes as bytes: the vector loop against its plain twin, and the twin
+// against DecryptCodes of the same bytes as codes, for every length up to
+// a few hundred from every key position; now and then a byte that may
+// leave ASCII (a control code, or one of 128 or more) ends what is taken.
+TEST(DecryptBytesTest, MatchesItsPlainTwinAndTheCodes) {
+  std::mt19937 random(45);
+  const char kBytes[] = {' ', '\r', '\n', 'A', 'Z', 'a', 'z', '~', '\x7F', '!'};
+  const char kLeaving[] = {'\t', '\0', '\x1F', '\x80', '\xC5', '\xFF'};
+  for (const std::size_t period : {16u, 17u, 40u}) {
+    std::vector<std::uint8_t> shifts(period + 16);
+    for (std::size_t j = 0; j < period; ++j)
+      shifts[j] = static_cast<std::uint8_t>(random() % 26);
+    for (std::size_t j = period; j < shifts.size(); ++j)
+      shifts[j] = shifts[j - period];
+    for (std::size_t size = 0; size <= 300; ++size) {
+      std::string bytes(size, ' ');
+      for (char& b : bytes) {
+        b = random() % 3 == 0 ? kBytes[random() % std::size(kBytes)]
+                              : static_cast<char>(32 + random() % 96);
+      }
+      if (size > 0 && random() % 2 == 0)
+        bytes[random() % size] = kLeaving[random() % std::size(kLeaving)];
+      const std::size_t start = random() % period;
+      std::string out(size, '\0'), plain_out(size, '\0');
+      std::size_t key_pos = start, plain_key_pos = start;
+      const std::size_t taken = DecryptBytes(bytes.data(), size, out.data(),
+                                             shifts.data(), period, key_pos);
+      const std::size_t plain_taken =
+          scalar::DecryptBytes(bytes.data(), size, plain_out.data(),
+                               shifts.data(), period, plain_key_pos);
+      ASSERT_EQ(taken, plain_taken) << period << " " << size;
+      ASSERT_EQ(out.substr(0, taken), plain_out.substr(0, taken));
+      ASSERT_EQ(key_pos, plain_key_pos) << period << " " << size;
+      // Up to the first byte that may leave ASCII, as codes would be.
+      const std::size_t leaving = static_cast<std::size_t>(
+          std::find_if(bytes.begin(), bytes.end(),
+                       [](char b) {
+                         return !StaysAscii(static_cast<unsigned char>(b));
+                       }) -
+          bytes.begin());
+      ASSERT_EQ(taken, leaving) << period << " " << size;
+      std::vector<frame::CharCode> codes(bytes.begin(),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+      std::size_t code_key_pos = start;
+      scalar::DecryptCodes(codes.data(), taken, shifts.data(), period,
+                           code_key_pos);
+      ASSERT_TRUE(std::equal(codes.begin(), codes.end(), out.begin(),
+                             [](frame::CharCode c, char b) {
+                               return c == static_cast<unsigned char>(b);
+                             }))
+          << period << " " << size;
+      ASSERT_EQ(code_key_pos, key_pos);
     }
   }
 }
