@@ -5,7 +5,7 @@ import {kWords} from './words.js';
 
 export const kLanguages = ['en', 'cs'];
 let current = 'en';
-const listeners = [];
+const listeners = new Set();
 
 // The language of the visit's choice (`chosen`), else the first of the
 // browser's languages that the page has, else English.
@@ -24,12 +24,14 @@ export function setLanguage(code) {
   if (!kLanguages.includes(code)) return;
   current = code;
   for (const [element, sentences] of shown) element.textContent = sentences.join('');
-  for (const listener of listeners) listener(code);
+  for (const listener of [...listeners]) listener(code);
 }
 
-// `listener(code)` each time the language changes.
+// `listener(code)` each time the language changes; returns what takes
+// the listener off again.
 export function onLanguage(listener) {
-  listeners.push(listener);
+  listeners.add(listener);
+  return () => listeners.delete(listener);
 }
 
 export function say(name, ...args) {

@@ -8,6 +8,7 @@
 import {visibleCode} from './output_view.js';
 import {readRunLink, runLinkFragment, typedKeys} from './run_link.js';
 import {typeKeys} from './terminal_run.js';
+import {Disposables} from './disposables.js';
 import {onLanguage, say, sentence, show} from './language.js';
 
 // The input as the page shows it: a line each, control codes as ^X.
@@ -17,60 +18,70 @@ function shownInput(input) {
   return lines.map((line) => Array.from(line, visibleCode).join('')).join('\n');
 }
 
-export function setUpLinkPanel(page) {
-  const byId = (id) => document.getElementById(id);
-  const programChoice = byId('program');
-  const makeButton = byId('make-link');
-  const made = byId('link-made');
-  const address = byId('link-address');
+const byId = (id) => document.getElementById(id);
+
+export class LinkPanel {
+  #parts = new Disposables();
+  #page = null;
+  #offered = null;
+  #makeButton = byId('make-link');
   // What opening a link says, at the top of the page, and what making one
   // says, under its button.
-  const linkStatus = byId('link-status');
-  const madeSaid = byId('link-said');
-  const offer = byId('link-offer');
-  const offerSaid = byId('link-offer-said');
-  const offerInput = byId('link-input');
-  const typeButton = byId('link-type');
-  const runButton = byId('link-run');
-  const textBox = byId('input');
-  let offered = null;
+  #linkStatus = byId('link-status');
+  #madeSaid = byId('link-said');
+  #offerSaid = byId('link-offer-said');
+  #offerInput = byId('link-input');
 
-  function choose(program) {
+  activate(page) {
+    this.#page = page;
+    const made = byId('link-made');
+    // Another run, or the address changed by hand, takes the old link away.
+    this.#parts.add(page.running.on((busy) => {
+      if (busy) {
+        made.hidden = true;
+        show(this.#madeSaid);
+      }
+      this.#makeButton.disabled = busy || !page.runner.current;
+    }));
+    this.#makeButton.disabled = true;
+    this.#parts.listen(this.#makeButton, 'click', () => this.#makeLink());
+    this.#followOffer();
+    this.#parts.listen(window, 'hashchange', () => this.#open());
+    this.#open();
+  }
+
+  dispose() {
+    this.#parts.dispose();
+  }
+
+  #choose(program) {
+    const programChoice = byId('program');
     if (programChoice.value === program) return;
     programChoice.value = program;
     programChoice.dispatchEvent(new Event('change'));
   }
 
-  function tell(where, text) {
+  #tell(where, text) {
     show(where, text);
-    page.announce(text);
+    this.#page.announce(text);
   }
 
-  // Another run, or the address changed by hand, takes the old link away.
-  page.hooks.running.push((busy) => {
-    if (busy) {
-      made.hidden = true;
-      show(madeSaid);
-    }
-    makeButton.disabled = busy || !page.runner.current;
-  });
-  makeButton.disabled = true;
-
-  makeButton.addEventListener('click', () => {
-    const run = page.runner.current;
+  #makeLink() {
+    const run = this.#page.runner.current;
     if (!run) return;
     if (!run.given) {
-      tell(madeSaid, sentence('linkFileRun'));
+      this.#tell(this.#madeSaid, sentence('linkFileRun'));
       return;
     }
     const link = run.given.fits ? runLinkFragment(run.name, run.given.text, run.given.ended)
         : {error: 'linkInputTooLong'};
     if (link.error) {
-      tell(madeSaid, sentence(link.error));
+      this.#tell(this.#madeSaid, sentence(link.error));
       return;
     }
     // The address itself, without a step in the history; a page from a
     // folder may refuse, and then the field still holds the link.
+    const address = byId('link-address');
     const href = location.href.replace(/#.*$/, '') + link.fragment;
     try {
       history.replaceState(history.state, '', link.fragment);
@@ -78,61 +89,65 @@ export function setUpLinkPanel(page) {
       // The field below is the link.
     }
     address.value = href;
-    made.hidden = false;
-    tell(madeSaid, sentence('linkMade'));
+    byId('link-made').hidden = false;
+    this.#tell(this.#madeSaid, sentence('linkMade'));
     address.focus();
     address.select();
-  });
+  }
 
-  function open() {
+  #open() {
     const link = readRunLink(location.hash);
     if (link === null) return;
     if (link.error) {
-      tell(linkStatus, sentence(link.error));
+      this.#tell(this.#linkStatus, sentence(link.error));
       return;
     }
-    offered = link;
+    this.#offered = link;
     // The program is chosen once the offer is taken, should a run go on.
-    if (!page.runner.busy) choose(link.program);
-    offerSaid.textContent = say('linkOffer', link.program);
-    offerInput.textContent = link.input === '' ? say('linkNoInput') : shownInput(link.input);
-    offer.hidden = false;
-    show(linkStatus);
-    page.announce(offerSaid.textContent);
+    if (!this.#page.runner.busy) this.#choose(link.program);
+    this.#sayOffer();
+    byId('link-offer').hidden = false;
+    show(this.#linkStatus);
+    this.#page.announce(this.#offerSaid.textContent);
   }
 
-  // Taking the offer stops the run going on, for the link's.
-  function take() {
-    page.stopRun(sentence('linkTaken'));
-    choose(offered.program);
+  #sayOffer() {
+    const {program, input} = this.#offered;
+    this.#offerSaid.textContent = say('linkOffer', program);
+    this.#offerInput.textContent = input === '' ? say('linkNoInput') : shownInput(input);
   }
-  // Each line as soon as the program asks for it: a link's input is typed
-  // as fast as the program reads, each line still echoed as typed.
-  typeButton.addEventListener('click', () => {
-    if (!offered) return;
-    take();
-    const run = page.startInTerminal(offered.program);
-    typeKeys(run, typedKeys(offered.input, offered.ended), 0);
-  });
-  runButton.addEventListener('click', () => {
-    if (!offered) return;
-    take();
-    textBox.value = offered.input;
-    page.runOnText(offered.program, offered.input);
-  });
-  // While a run goes, the buttons say what taking the offer does to it.
-  page.hooks.running.push((busy) => {
-    typeButton.dataset.say = busy ? 'linkTypeStopping' : 'linkType';
-    runButton.dataset.say = busy ? 'linkRunStopping' : 'linkRun';
-    typeButton.textContent = say(typeButton.dataset.say);
-    runButton.textContent = say(runButton.dataset.say);
-  });
 
-  onLanguage(() => {
-    if (!offered) return;
-    offerSaid.textContent = say('linkOffer', offered.program);
-    if (offered.input === '') offerInput.textContent = say('linkNoInput');
-  });
-  window.addEventListener('hashchange', open);
-  open();
+  // The offer's buttons. Taking it stops the run going on, for the link's.
+  #followOffer() {
+    const page = this.#page;
+    const typeButton = byId('link-type');
+    const runButton = byId('link-run');
+    const take = (start) => {
+      const offered = this.#offered;
+      if (!offered) return;
+      page.stopRun(sentence('linkTaken'));
+      this.#choose(offered.program);
+      start(offered);
+    };
+    // Each line as soon as the program asks for it: a link's input is
+    // typed as fast as the program reads, each line still echoed as typed.
+    this.#parts.listen(typeButton, 'click', () => take((offered) => {
+      const run = page.startInTerminal(offered.program);
+      typeKeys(run, typedKeys(offered.input, offered.ended), 0);
+    }));
+    this.#parts.listen(runButton, 'click', () => take((offered) => {
+      byId('input').value = offered.input;
+      page.runOnText(offered.program, offered.input);
+    }));
+    // While a run goes, the buttons say what taking the offer does to it.
+    this.#parts.add(page.running.on((busy) => {
+      typeButton.dataset.say = busy ? 'linkTypeStopping' : 'linkType';
+      runButton.dataset.say = busy ? 'linkRunStopping' : 'linkRun';
+      typeButton.textContent = say(typeButton.dataset.say);
+      runButton.textContent = say(runButton.dataset.say);
+    }));
+    this.#parts.add(onLanguage(() => {
+      if (this.#offered) this.#sayOffer();
+    }));
+  }
 }

@@ -1,19 +1,22 @@
 // What the page loads: its parts, put together once the document is read.
-import {setUpDisplay} from './display.js';
-import {setUpLanguage} from './language_choice.js';
-import {setUpLearner} from './learner.js';
-import {setUpLinkPanel} from './link_panel.js';
-import {setUpRulePanel} from './rule_panel.js';
+import {CribPanel} from './crib_panel.js';
+import {DisplaySettings} from './display.js';
+import {FileDrop} from './file_drop.js';
+import {LanguageChoice} from './language_choice.js';
+import {LearnerPanel} from './learner.js';
+import {LinkPanel} from './link_panel.js';
+import {RulePanel} from './rule_panel.js';
 import {createPage} from './page.js';
 import {loadProgram, startWorker} from './program_loader.js';
 
-// The language first: each part draws its words in it.
-setUpLanguage();
+// The language first: each part draws its words in it. Each part is an
+// object that starts with activate(page) and takes all it started off
+// again with dispose().
+new LanguageChoice().activate();
 const page = createPage(startWorker);
-setUpDisplay(page);
-setUpLearner(page);
-setUpLinkPanel(page);
-setUpRulePanel(page);
+const parts = [new DisplaySettings(), new LearnerPanel(), new CribPanel(), new FileDrop(),
+               new LinkPanel(), new RulePanel()];
+for (const part of parts) part.activate(page);
 // The chosen program's module, ahead of the first Run, once the page is
 // drawn and idle.
 const choice = document.getElementById('program');

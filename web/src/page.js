@@ -6,6 +6,7 @@
 // program's work: it hands it lines or a Blob, and shows what comes back.
 import {Terminal} from '@xterm/xterm';
 import {Unicode11Addon} from '@xterm/addon-unicode11';
+import {Emitter} from './disposables.js';
 import {OutputView} from './output_view.js';
 import {Run, Runner, startProgram} from './run.js';
 import {GivenInput} from './run_link.js';
@@ -60,13 +61,14 @@ export function createPage(startWorker) {
   };
   const view = new OutputView(elements.output);
 
-  // The page's other parts follow its runs here: `running(run)` as a run
-  // starts and `running(null)` as it ends, and `cribscan(run)` at the start
-  // of a cribscan run (`rule(run)` of a shiftenc or wheeldec one), which
-  // may give back a sink for its output: push(bytes) as it is written to
-  // the terminal, end(typed) with the start of what was typed; or
-  // ended(output, input) with the whole output and the input as Blobs.
-  const hooks = {running: [], cribscan: [], rule: []};
+  // The page's other parts follow its runs here: `running` is fired with
+  // (busy, run) as a run starts and as it ends, and `runStarted` with the
+  // run as it starts; a listener of that may give back a sink for its
+  // output: push(bytes) as it is written to the terminal, end(typed) with
+  // the start of what was typed; or ended(output, input) with the whole
+  // output and the input as Blobs.
+  const running = new Emitter();
+  const runStarted = new Emitter();
 
   // The status lines are not live regions, since a file run's line ticks
   // as it goes; a run's start and end are said once, here. Said in one
@@ -84,7 +86,7 @@ export function createPage(startWorker) {
     pictured = section;
     elements['picture-below'].hidden = false;
   }
-  hooks.running.push((busy) => {
+  running.on((busy) => {
     if (!busy) return;
     pictured = null;
     elements['picture-below'].hidden = true;
@@ -106,15 +108,11 @@ export function createPage(startWorker) {
       elements['run-input'].disabled = busy;
       elements.stop.disabled = !busy;
       announce(busy ? sentence('running', run.name) : said);
-      // A copy: a hook may take itself off as it runs.
-      for (const hook of [...hooks.running]) hook(busy, run);
+      running.fire(busy, run);
     },
   });
 
-  function outputSinks(run) {
-    const following = run.name === 'cribscan' ? hooks.cribscan : hooks.rule;
-    return following.map((hook) => hook(run)).filter((sink) => sink);
-  }
+  const outputSinks = (run) => runStarted.fire(run).filter((sink) => sink);
 
   // Standard output is a terminal here: each line shows as it is written.
   function startInTerminal(name) {
@@ -292,7 +290,7 @@ export function createPage(startWorker) {
   const asText = (outcome) => outcome.then((end) => (end === null ? null : String(end)));
   // For the page's other parts and its tests.
   return {
-    term, state, hooks, runner, announce, pictureDrawn,
+    term, state, running, runStarted, runner, announce, pictureDrawn,
     runInTerminal: (name) => asText(startInTerminal(name).outcome),
     startInTerminal,
     typeIntoTerminal: (data) => {

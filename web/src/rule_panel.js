@@ -4,118 +4,169 @@
 // letter's cell in the 26 x 26 table and saying each step in words, and
 // the picture saved as SVG on request. A run the page has left draws none.
 import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rule_picture.js';
+import {Disposables} from './disposables.js';
 import {kPictureInputBytes} from './terminal_run.js';
-import {onLanguage, say, sentence, show as showSaid} from './language.js';
+import {onLanguage, say, sentence, show} from './language.js';
 import {blobText} from './utf8.js';
 
+const byId = (id) => document.getElementById(id);
+const cell = (tag, properties) => Object.assign(document.createElement(tag), properties);
 
-export function setUpRulePanel(page) {
-  const byId = (id) => document.getElementById(id);
-  const programChoice = byId('program');
-  const section = byId('rule');
-  const said = byId('rule-said');
-  const pictureBox = byId('rule-picture');
-  const back = byId('rule-back');
-  const next = byId('rule-next');
-  const save = byId('rule-save');
-  const step = byId('rule-step');
-  const table = byId('rule-table');
-  let shown = null;
-  let current = 0;
-  let svgUrl = null;
+// The table of `program`: row the key letter, column the text's letter.
+function tableRows(program) {
+  const head = cell('tr', {});
+  head.append(cell('th', {textContent: say('ruleTableCorner')}));
+  for (let column = 0; column < 26; column++)
+    head.append(cell('th', {scope: 'col', textContent: tableLetter(column)}));
+  const rows = [head];
+  for (let row = 0; row < 26; row++) {
+    const line = cell('tr', {});
+    line.append(cell('th', {scope: 'row', textContent: tableLetter(row)}));
+    for (let column = 0; column < 26; column++)
+      line.append(cell('td', {textContent: tableCell(program, row, column)}));
+    rows.push(line);
+  }
+  return rows;
+}
 
-  // The table of the chosen program, once: row the key letter, column the
-  // text's letter.
-  let tableOf = null;
-  function drawTable(program) {
-    if (tableOf === program) return;
-    tableOf = program;
-    const head = document.createElement('tr');
-    head.append(Object.assign(document.createElement('th'), {textContent: say('ruleTableCorner')}));
-    for (let column = 0; column < 26; column++) {
-      head.append(Object.assign(document.createElement('th'),
-                                {scope: 'col', textContent: tableLetter(column)}));
-    }
-    const rows = [head];
-    for (let row = 0; row < 26; row++) {
-      const line = document.createElement('tr');
-      line.append(Object.assign(document.createElement('th'),
-                                {scope: 'row', textContent: tableLetter(row)}));
-      for (let column = 0; column < 26; column++) {
-        line.append(Object.assign(document.createElement('td'),
-                                  {textContent: tableCell(program, row, column)}));
-      }
-      rows.push(line);
-    }
-    table.tBodies[0].replaceChildren(...rows);
-    table.caption.textContent = say('ruleTableCaption', program);
+export class RulePanel {
+  #parts = new Disposables();
+  #page = null;
+  #section = byId('rule');
+  #said = byId('rule-said');
+  #pictureBox = byId('rule-picture');
+  #back = byId('rule-back');
+  #next = byId('rule-next');
+  #save = byId('rule-save');
+  #step = byId('rule-step');
+  #table = byId('rule-table');
+  // The picture shown, {program, picture}, the step, and what it was drawn
+  // from, to draw it again in another language.
+  #shown = null;
+  #current = 0;
+  #lastShown = null;
+  #svgUrl = null;
+  #tableOf = null;
+
+  activate(page) {
+    this.#page = page;
+    const programChoice = byId('program');
+    this.#parts.add(page.runStarted.on((run) => (run.name === 'cribscan' ? null
+                                                                          : this.#follow(run))));
+    this.#parts.listen(programChoice, 'change', () => {
+      this.#section.hidden = !this.#shown || this.#shown.program !== programChoice.value;
+    });
+    // In another language: the table, whether a picture stands or not,
+    // and the same picture at the same step.
+    this.#parts.add(onLanguage(() => {
+      const drawn = this.#tableOf;
+      this.#tableOf = null;
+      if (drawn) this.#drawTable(drawn);
+      if (this.#lastShown) this.#show(...this.#lastShown, this.#current);
+    }));
+    this.#followSteps();
+    this.#parts.add(() => this.#forgetSvg());
   }
 
-  function forgetSvg() {
-    if (svgUrl) URL.revokeObjectURL(svgUrl);
-    svgUrl = null;
+  dispose() {
+    this.#parts.dispose();
   }
 
-  function showStep(index) {
+  // The buttons, the keys on the picture, and Save.
+  #followSteps() {
+    this.#parts.listen(this.#back, 'click', () => this.#showStep(this.#current - 1));
+    this.#parts.listen(this.#next, 'click', () => this.#showStep(this.#current + 1));
+    this.#parts.listen(this.#pictureBox, 'keydown', (event) => {
+      const shown = this.#shown;
+      const to = {ArrowLeft: this.#current - 1, ArrowRight: this.#current + 1, Home: 0,
+                  End: shown ? shown.picture.columns.length - 1 : 0}[event.key];
+      if (to === undefined || !shown) return;
+      event.preventDefault();
+      this.#showStep(to);
+    });
+    this.#parts.listen(this.#save, 'click', () => {
+      if (!this.#svgUrl) return;
+      Object.assign(document.createElement('a'),
+                    {href: this.#svgUrl, download: this.#shown.program + '-picture.svg'}).click();
+    });
+  }
+
+  // The table of the chosen program, once.
+  #drawTable(program) {
+    if (this.#tableOf === program) return;
+    this.#tableOf = program;
+    this.#table.tBodies[0].replaceChildren(...tableRows(program));
+    this.#table.caption.textContent = say('ruleTableCaption', program);
+  }
+
+  #forgetSvg() {
+    if (this.#svgUrl) URL.revokeObjectURL(this.#svgUrl);
+    this.#svgUrl = null;
+  }
+
+  #showStep(index) {
+    const shown = this.#shown;
     if (!shown || !shown.picture.columns.length) return;
-    current = Math.max(0, Math.min(shown.picture.columns.length - 1, index));
+    const count = shown.picture.columns.length;
+    const current = this.#current = Math.max(0, Math.min(count - 1, index));
     const svg = drawRuleSvg(shown.program, shown.picture, current);
     const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
-    pictureBox.replaceChildren(document.importNode(drawn, true));
-    forgetSvg();
-    svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
-    for (const marked of table.querySelectorAll('.current, .current-header')) {
-      marked.classList.remove('current', 'current-header');
-    }
+    this.#pictureBox.replaceChildren(document.importNode(drawn, true));
+    this.#forgetSvg();
+    this.#svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
     const column = shown.picture.columns[current];
-    if (column.letters) {
-      // The cell, and its row's and column's letters.
-      const [row, place] = column.letters;
-      const rows = table.tBodies[0].rows;
-      rows[row + 1].cells[place + 1].classList.add('current');
-      rows[row + 1].cells[0].classList.add('current-header');
-      rows[0].cells[place + 1].classList.add('current-header');
-    }
-    step.textContent = say('ruleStep', current + 1, shown.picture.columns.length,
-                           stepWords(column));
-    back.disabled = current === 0;
-    next.disabled = current === shown.picture.columns.length - 1;
+    this.#markCell(column.letters);
+    this.#step.textContent = say('ruleStep', current + 1, count, stepWords(column));
+    this.#back.disabled = current === 0;
+    this.#next.disabled = current === count - 1;
   }
 
-  let lastShown = null;
-  function show(program, input, output, whole, at = 0) {
-    lastShown = [program, input, output, whole];
+  // The cell of a step's letters, and its row's and column's letters.
+  #markCell(letters) {
+    for (const marked of this.#table.querySelectorAll('.current, .current-header'))
+      marked.classList.remove('current', 'current-header');
+    if (!letters) return;
+    const [row, place] = letters;
+    const rows = this.#table.tBodies[0].rows;
+    rows[row + 1].cells[place + 1].classList.add('current');
+    rows[row + 1].cells[0].classList.add('current-header');
+    rows[0].cells[place + 1].classList.add('current-header');
+  }
+
+  #show(program, input, output, whole, at = 0) {
+    this.#lastShown = [program, input, output, whole];
     const picture = ruleColumns(program, input, output);
-    shown = picture ? {program, picture} : null;
-    section.hidden = programChoice.value !== program;
-    save.disabled = !picture || !picture.columns.length;
-    if (!picture || !picture.columns.length) {
-      pictureBox.replaceChildren();
-      step.textContent = '';
-      back.disabled = next.disabled = true;
-      showSaid(said, sentence(picture ? 'ruleEmpty' : 'ruleNoResult'));
+    this.#shown = picture ? {program, picture} : null;
+    this.#section.hidden = byId('program').value !== program;
+    const count = picture ? picture.columns.length : 0;
+    this.#save.disabled = !count;
+    if (!count) {
+      this.#pictureBox.replaceChildren();
+      this.#step.textContent = '';
+      this.#back.disabled = this.#next.disabled = true;
+      show(this.#said, sentence(picture ? 'ruleEmpty' : 'ruleNoResult'));
       return;
     }
-    const count = picture.columns.length;
-    if (count === picture.total) showSaid(said, sentence('ruleEach'));
-    else if (whole) showSaid(said, sentence('ruleFirstOf', count, picture.total));
-    else showSaid(said, sentence('ruleFirstOfLonger', count));
-    drawTable(program);
-    showStep(at);
-    if (!section.hidden) page.pictureDrawn(section);
+    if (count === picture.total) show(this.#said, sentence('ruleEach'));
+    else if (whole) show(this.#said, sentence('ruleFirstOf', count, picture.total));
+    else show(this.#said, sentence('ruleFirstOfLonger', count));
+    this.#drawTable(program);
+    this.#showStep(at);
+    if (!this.#section.hidden) this.#page.pictureDrawn(this.#section);
   }
 
-  page.hooks.rule.push((run) => {
+  // The sink of a shiftenc or wheeldec run's output (page.js, runStarted).
+  #follow(run) {
     const program = run.name;
-    shown = null;
-    lastShown = null;
-    forgetSvg();
-    pictureBox.replaceChildren();
-    step.textContent = '';
+    this.#shown = null;
+    this.#lastShown = null;
+    this.#forgetSvg();
+    this.#pictureBox.replaceChildren();
+    this.#step.textContent = '';
     // Nothing to save or step through until the picture is drawn.
-    save.disabled = back.disabled = next.disabled = true;
-    showSaid(said, sentence('picturePending'));
-    section.hidden = programChoice.value !== program;
+    this.#save.disabled = this.#back.disabled = this.#next.disabled = true;
+    show(this.#said, sentence('picturePending'));
+    this.#section.hidden = byId('program').value !== program;
     // The start of the output, where the first columns' results are.
     const start = [];
     let startBytes = 0;
@@ -128,47 +179,23 @@ export function setUpRulePanel(page) {
       end: async (typed) => {
         const output = await new Blob(start).text();
         const whole = new TextEncoder().encode(typed).length < kPictureInputBytes;
-        if (!run.disposed) show(program, typed, output, whole);
+        if (!run.disposed) this.#show(program, typed, output, whole);
       },
-      ended: async (output, input) => {
-        let head;
-        let inputHead;
-        try {
-          head = await output.slice(0, kPictureInputBytes).text();
-          inputHead = await blobText(input.slice(0, kPictureInputBytes));
-        } catch {
-          // A file that changed or went during the run.
-          if (!run.disposed) showSaid(said, sentence('inputGone'));
-          return;
-        }
-        if (!run.disposed) show(program, inputHead, head, input.size <= kPictureInputBytes);
-      },
+      ended: (output, input) => this.#pictureOfFile(run, output, input),
     };
-  });
+  }
 
-  programChoice.addEventListener('change', () => {
-    section.hidden = !shown || shown.program !== programChoice.value;
-  });
-  // In another language: the same picture at the same step.
-  onLanguage(() => {
-    // The table in the new language, whether a picture stands or not.
-    const drawn = tableOf;
-    tableOf = null;
-    if (drawn) drawTable(drawn);
-    if (lastShown) show(...lastShown, current);
-  });
-  back.addEventListener('click', () => showStep(current - 1));
-  next.addEventListener('click', () => showStep(current + 1));
-  pictureBox.addEventListener('keydown', (event) => {
-    const to = {ArrowLeft: current - 1, ArrowRight: current + 1, Home: 0,
-                End: shown ? shown.picture.columns.length - 1 : 0}[event.key];
-    if (to === undefined || !shown) return;
-    event.preventDefault();
-    showStep(to);
-  });
-  save.addEventListener('click', () => {
-    if (!svgUrl) return;
-    Object.assign(document.createElement('a'),
-                  {href: svgUrl, download: shown.program + '-picture.svg'}).click();
-  });
+  async #pictureOfFile(run, output, input) {
+    let head;
+    let inputHead;
+    try {
+      head = await output.slice(0, kPictureInputBytes).text();
+      inputHead = await blobText(input.slice(0, kPictureInputBytes));
+    } catch {
+      // A file that changed or went during the run.
+      if (!run.disposed) show(this.#said, sentence('inputGone'));
+      return;
+    }
+    if (!run.disposed) this.#show(run.name, inputHead, head, input.size <= kPictureInputBytes);
+  }
 }
