@@ -15,6 +15,13 @@ module.exports = [
     languageOptions: {sourceType: 'module', globals: {...globals.browser, ...globals.worker}},
   },
   {
+    // The page's own code a function to a screen at most.
+    files: ['src/**/*.js', 'offline/offline_worker.js'],
+    ignores: ['src/**/*_test.js'],
+    rules: {'max-lines-per-function': ['error', {max: 60, skipBlankLines: true,
+                                                 skipComments: true}]},
+  },
+  {
     // The service worker, after the list that offline_files.mjs puts first.
     files: ['offline/offline_worker.js'],
     languageOptions: {sourceType: 'script',

@@ -8,7 +8,8 @@ import {Terminal} from '@xterm/xterm';
 import {Unicode11Addon} from '@xterm/addon-unicode11';
 import {Emitter} from './disposables.js';
 import {OutputView} from './output_view.js';
-import {Run, Runner, startProgram} from './run.js';
+import {runOnInput} from './input_run.js';
+import {Run, Runner} from './run.js';
 import {GivenInput} from './run_link.js';
 import {onLanguage, say, sentence, show} from './language.js';
 import {guardTerminal, kGuardedOptions} from './terminal_guard.js';
@@ -22,26 +23,19 @@ const kElementIds = ['program', 'run', 'run-input', 'stop', 'status', 'input-sta
 // longer one, its start.
 const kCopiedBytes = 1 << 20;
 
-function mebibytes(bytes) {
-  return (bytes / 1048576).toFixed(1) + ' MiB';
-}
-
-// `startWorker(name)` resolves to a worker running `name`.
-export function createPage(startWorker) {
-  const elements = {};
-  for (const id of kElementIds) elements[id] = document.getElementById(id);
-
-  // A scrollback of 100,000 lines held up the page for 50 to 100 ms at a
-  // time while a long report filled it; the download of a file run holds
-  // any output whole. The guard keeps the programs' output from making
-  // the terminal act (terminal_guard.js), for the page's life; the widths
-  // are Unicode 11's, which the line discipline erases by too.
+// The terminal, in the page's box. A scrollback of 100,000 lines held up
+// the page for 50 to 100 ms at a time while a long report filled it; the
+// download of a file run holds any output whole. The guard keeps the
+// programs' output from making the terminal act (terminal_guard.js), for
+// the page's life; the widths are Unicode 11's, which the line discipline
+// erases by too.
+function makeTerminal(box) {
   const term = new Terminal({cols: 100, rows: 30, scrollback: 10000, convertEol: false,
                              allowProposedApi: true, ...kGuardedOptions});
   term.loadAddon(new Unicode11Addon());
   term.unicode.activeVersion = '11';
   guardTerminal(term);
-  term.open(elements.terminal);
+  term.open(box);
   // xterm.js's own words, its input's name and what screen-reader mode
   // says of a flood of output, in the page's language.
   const nameTerminal = () => {
@@ -51,41 +45,39 @@ export function createPage(startWorker) {
   };
   nameTerminal();
   onLanguage(nameTerminal);
+  return term;
+}
 
-  const state = {
-    output: {parts: [], size: 0, name: ''},
-    // Set by the tests: each terminal run's bytes, as the program wrote them.
-    recordTerminal: false,
-    chosen: null,
-    terminalBytes: [],
+// Until the first run, the terminal itself says how to start one, in the
+// page's language; the first run clears it. A key pressed in it while no
+// program runs goes nowhere: the status says how to start one.
+function followIdleTerminal(term, runner, status) {
+  const sayHowToStart = () => {
+    if (runner.current) return;
+    // Broken between words at the terminal's width.
+    const lines = [''];
+    for (const word of say('idleKey').split(' ')) {
+      const last = lines.length - 1;
+      if (lines[last] && lines[last].length + 1 + word.length > term.cols) lines.push(word);
+      else lines[last] += (lines[last] ? ' ' : '') + word;
+    }
+    // Cleared in the same stream as the words, so that a redraw queued
+    // behind another clears it too.
+    term.write('\x1b[H\x1b[2J' + lines.join('\r\n'));
   };
-  const view = new OutputView(elements.output);
+  sayHowToStart();
+  onLanguage(sayHowToStart);
+  term.onResize(sayHowToStart);
+  term.onData(() => {
+    if (!runner.busy) show(status, sentence('idleKey'));
+  });
+}
 
-  // The page's other parts follow its runs here: `running` is fired with
-  // (busy, run) as a run starts and as it ends, and `runStarted` with the
-  // run as it starts; a listener of that may give back a sink for its
-  // output: push(bytes) as it is written to the terminal, end(typed) with
-  // the start of what was typed; or ended(output, input) with the whole
-  // output and the input as Blobs.
-  const running = new Emitter();
-  const runStarted = new Emitter();
-
-  // The status lines are not live regions, since a file run's line ticks
-  // as it goes; a run's start and end are said once, here. Said in one
-  // language, an announcement is not said again in another.
-  function announce(text) {
-    elements.announcement.textContent = text;
-  }
-  onLanguage(() => { elements.announcement.textContent = ''; });
-
-  // On a narrow screen the pictures stand below the terminal: after a run
-  // that draws one, a button by the status leads to it (page.css shows it
-  // only there).
+// On a narrow screen the pictures stand below the terminal: after a run
+// that draws one, a button by the status leads to it (page.css shows it
+// only there). Gives what a picture calls once it is drawn.
+function followPictureBelow(elements, running) {
   let pictured = null;
-  function pictureDrawn(section) {
-    pictured = section;
-    elements['picture-below'].hidden = false;
-  }
   running.on((busy) => {
     if (!busy) return;
     pictured = null;
@@ -100,133 +92,24 @@ export function createPage(startWorker) {
       heading.focus({preventScroll: true});
     }
   });
+  return (section) => {
+    pictured = section;
+    elements['picture-below'].hidden = false;
+  };
+}
 
-  const runner = new Runner({
-    running(run, said) {
-      const busy = run !== null;
-      elements.run.disabled = busy;
-      elements['run-input'].disabled = busy;
-      elements.stop.disabled = !busy;
-      announce(busy ? sentence('running', run.name) : said);
-      running.fire(busy, run);
-    },
-  });
+// The last output, or of a longer one its start, to the clipboard.
+async function copyToClipboard({parts, size}, status, announce) {
+  const text = await new Blob(parts).slice(0, kCopiedBytes).text();
+  await navigator.clipboard.writeText(text);
+  const said = size > kCopiedBytes ? sentence('copiedStart', size) : sentence('copied');
+  show(status, said);
+  announce(said);
+}
 
-  const outputSinks = (run) => runStarted.fire(run).filter((sink) => sink);
-
-  // Standard output is a terminal here: each line shows as it is written.
-  function startInTerminal(name) {
-    const run = runner.begin(new Run(name));
-    // What the program is given, for a link to the run.
-    run.given = new GivenInput();
-    state.terminalBytes = [];
-    show(elements.status, sentence('running', name));
-    // The terminal, its line field and its status in view together, where
-    // the screen has room for them.
-    elements.status.parentElement.scrollIntoView({block: 'nearest'});
-    term.focus();
-    const record = (bytes) => { if (state.recordTerminal) state.terminalBytes.push(bytes); };
-    runInTerminal(run, {term, startWorker, sinks: outputSinks(run), record,
-                        given: (bytes) => run.given.add(bytes)});
-    // A run stopped and followed at once by the next leaves its line to it.
-    run.outcome.then((said) => {
-      if (said !== null && !run.disposed) show(elements.status, said);
-    });
-    return run;
-  }
-
-  // Standard input from a Blob (a chosen file, or the text box's text) or a
-  // stream, read in the worker; standard output gathered there into parts,
-  // shown in the bounded view and offered as a download. `text` is the
-  // input's text where a link may hold it: none for a file.
-  function startOnInput(name, input, text = null) {
-    const run = runner.begin(new Run(name));
-    run.given = text === null ? null : new GivenInput(text, true);
-    const sinks = outputSinks(run);
-    URL.revokeObjectURL(elements.download.href);
-    elements.download.removeAttribute('href');
-    elements.download.hidden = true;
-    elements.copy.hidden = true;
-    view.clear();
-    const parts = [];
-    const errors = [];
-    let last = {head: new Uint8Array(0), tail: new Uint8Array(0), written: 0};
-    let shownAt = 0;
-    const progress = elements.progress;
-    elements['progress-line'].hidden = false;
-    progress.removeAttribute('value');
-    show(elements['input-status'], sentence('running', name));
-    // The worker reports as it reads and writes; a program may also work a
-    // while between the two, so the time goes on showing.
-    const started = Date.now();
-    let said = '';  // the progress, a sentence once the worker reports
-    function sayRunning() {
-      const seconds = Math.floor((Date.now() - started) / 1000);
-      show(elements['input-status'], sentence('running', name), said,
-           sentence('seconds', seconds));
-    }
-    run.interval(sayRunning, 200);
-    function showProgress(message) {
-      const {read, total, written} = message.progress;
-      if (total) {
-        progress.max = total;
-        progress.value = read;
-      }
-      said = sentence('progress', mebibytes(read), total ? mebibytes(total) : null,
-                      mebibytes(written));
-      sayRunning();
-      last = message.view;
-      const now = Date.now();
-      if (now - shownAt >= 250) {
-        shownAt = now;
-        view.show(last.head, last.tail, last.written);
-      }
-    }
-    startProgram(run, startWorker, input, {
-      message(message) {
-        if (message.part) parts.push(message.part);
-        else if (message.progress) showProgress(message);
-        else if (message.standardError) errors.push(message.standardError);
-      },
-      settle: () => Promise.resolve(),
-    });
-    run.outcome.then(async (ended) => {
-      if (ended === null || run.disposed) return;
-      elements['progress-line'].hidden = true;
-      const size = parts.reduce((sum, part) => sum + part.size, 0);
-      state.output = {parts, size, name};
-      view.show(last.head, last.tail, size);
-      const whole = new Blob(parts, {type: 'text/plain'});
-      for (const sink of sinks) sink.ended(whole, input.blob || new Blob([]));
-      elements.download.href = URL.createObjectURL(whole);
-      elements.download.download = name + '-output.txt';
-      elements.download.hidden = false;
-      elements.copy.hidden = false;
-      const outputSaid = sentence('outputBytes', ended, size);
-      show(elements['input-status'], outputSaid);
-      const report = new TextDecoder().decode(await new Blob(errors).arrayBuffer());
-      if (report && !run.disposed) {
-        show(elements['input-status'], outputSaid, sentence('standardError', report));
-      }
-    });
-    return run;
-  }
-
-  // A text as the whole input, which a link to the run may hold.
-  function startOnText(name, text) {
-    const blob = new Blob([text]);
-    return startOnInput(name, {kind: 'blob', blob, size: blob.size}, text);
-  }
-
-  async function copyOutput() {
-    const {parts, size} = state.output;
-    const text = await new Blob(parts).slice(0, kCopiedBytes).text();
-    await navigator.clipboard.writeText(text);
-    const said = size > kCopiedBytes ? sentence('copiedStart', size) : sentence('copied');
-    show(elements['input-status'], said);
-    announce(said);
-  }
-
+// Run, Run on this input, Stop, the file chosen, the program changed, Copy.
+function followControls(elements, {runner, state, startInTerminal, startOnInput, startOnText,
+                                   copyOutput}) {
   elements.run.addEventListener('click', () => startInTerminal(elements.program.value));
   // A chosen file's size is taken when it is chosen: one that has gone by
   // the time it is read then fails as one that has changed does.
@@ -254,43 +137,107 @@ export function createPage(startWorker) {
   });
   // Another program ends the run going on.
   elements.program.addEventListener('change', () => runner.stop(sentence('otherProgram')));
-  // Until the first run, the terminal itself says how to start one, in the
-  // page's language; the first run clears it.
-  const sayHowToStart = () => {
-    if (runner.current) return;
-    // Broken between words at the terminal's width.
-    const lines = [''];
-    for (const word of say('idleKey').split(' ')) {
-      const last = lines.length - 1;
-      if (lines[last] && lines[last].length + 1 + word.length > term.cols) lines.push(word);
-      else lines[last] += (lines[last] ? ' ' : '') + word;
-    }
-    // Cleared in the same stream as the words, so that a redraw queued
-    // behind another clears it too.
-    term.write('\x1b[H\x1b[2J' + lines.join('\r\n'));
-  };
-  sayHowToStart();
-  onLanguage(sayHowToStart);
-  term.onResize(sayHowToStart);
-  // A key pressed in the terminal while no program runs goes nowhere: say
-  // how to start one.
-  term.onData(() => {
-    if (!runner.busy) {
-      show(elements.status, sentence('idleKey'));
-    }
-  });
   elements.copy.addEventListener('click', () => {
     copyOutput().catch((error) => {
       show(elements['input-status'], sentence('couldNotCopy', error.message));
     });
   });
+}
 
+// `startWorker(name)` resolves to a worker running `name`.
+export function createPage(startWorker) {
+  const elements = {};
+  for (const id of kElementIds) elements[id] = document.getElementById(id);
+  const term = makeTerminal(elements.terminal);
+  const state = {
+    output: {parts: [], size: 0, name: ''},
+    // Set by the tests: each terminal run's bytes, as the program wrote them.
+    recordTerminal: false,
+    chosen: null,
+    terminalBytes: [],
+  };
+  const view = new OutputView(elements.output);
+
+  // The page's other parts follow its runs here: `running` is fired with
+  // (busy, run) as a run starts and as it ends, and `runStarted` with the
+  // run as it starts; a listener of that may give back a sink for its
+  // output: push(bytes) as it is written to the terminal, end(typed) with
+  // the start of what was typed; or ended(output, input) with the whole
+  // output and the input as Blobs.
+  const running = new Emitter();
+  const runStarted = new Emitter();
+
+  // The status lines are not live regions, since a file run's line ticks
+  // as it goes; a run's start and end are said once, here. Said in one
+  // language, an announcement is not said again in another.
+  const announce = (text) => { elements.announcement.textContent = text; };
+  onLanguage(() => announce(''));
+  const pictureDrawn = followPictureBelow(elements, running);
+
+  const runner = new Runner({
+    running(run, said) {
+      const busy = run !== null;
+      elements.run.disabled = busy;
+      elements['run-input'].disabled = busy;
+      elements.stop.disabled = !busy;
+      announce(busy ? sentence('running', run.name) : said);
+      running.fire(busy, run);
+    },
+  });
+  const outputSinks = (run) => runStarted.fire(run).filter((sink) => sink);
+
+  // Standard output is a terminal here: each line shows as it is written.
+  function startInTerminal(name) {
+    const run = runner.begin(new Run(name));
+    // What the program is given, for a link to the run.
+    run.given = new GivenInput();
+    state.terminalBytes = [];
+    show(elements.status, sentence('running', name));
+    // The terminal, its line field and its status in view together, where
+    // the screen has room for them.
+    elements.status.parentElement.scrollIntoView({block: 'nearest'});
+    term.focus();
+    const record = (bytes) => { if (state.recordTerminal) state.terminalBytes.push(bytes); };
+    runInTerminal(run, {term, startWorker, sinks: outputSinks(run), record,
+                        given: (bytes) => run.given.add(bytes)});
+    // A run stopped and followed at once by the next leaves its line to it.
+    run.outcome.then((said) => {
+      if (said !== null && !run.disposed) show(elements.status, said);
+    });
+    return run;
+  }
+
+  // `text` is the input's text where a link may hold it: none for a file.
+  function startOnInput(name, input, text = null) {
+    const run = runner.begin(new Run(name));
+    run.given = text === null ? null : new GivenInput(text, true);
+    runOnInput({elements, view, state, startWorker}, run, input, outputSinks(run));
+    return run;
+  }
+
+  // A text as the whole input, which a link to the run may hold.
+  function startOnText(name, text) {
+    const blob = new Blob([text]);
+    return startOnInput(name, {kind: 'blob', blob, size: blob.size}, text);
+  }
+
+  const copyOutput = () => copyToClipboard(state.output, elements['input-status'], announce);
+  followControls(elements, {runner, state, startInTerminal, startOnInput, startOnText,
+                            copyOutput});
+  followIdleTerminal(term, runner, elements.status);
+  return pageApi({term, state, running, runStarted, runner, announce, pictureDrawn,
+                  startInTerminal, startOnInput, startOnText});
+}
+
+// What the page's other parts and its tests use.
+function pageApi(page) {
+  const {runner, startInTerminal, startOnInput, startOnText} = page;
   const current = () => runner.current;
   // A run's end as its words, in the page's language (null if it was left).
   const asText = (outcome) => outcome.then((end) => (end === null ? null : String(end)));
-  // For the page's other parts and its tests.
   return {
-    term, state, running, runStarted, runner, announce, pictureDrawn,
+    term: page.term, state: page.state, running: page.running, runStarted: page.runStarted,
+    runner, announce: page.announce, pictureDrawn: page.pictureDrawn,
     runInTerminal: (name) => asText(startInTerminal(name).outcome),
     startInTerminal,
     typeIntoTerminal: (data) => {

@@ -44,6 +44,30 @@ function readFailure(error) {
   return failure;
 }
 
+// The last kViewBytes of what is kept, in a window of twice that size,
+// slid back when full.
+function tailWindow() {
+  const tail = new Uint8Array(2 * kViewBytes);
+  let end = 0;
+  return {
+    keep(bytes) {
+      if (bytes.length >= kViewBytes) {
+        tail.set(bytes.subarray(bytes.length - kViewBytes));
+        end = kViewBytes;
+        return;
+      }
+      if (end + bytes.length > tail.length) {
+        const kept = kViewBytes - bytes.length;
+        tail.copyWithin(0, end - kept, end);
+        end = kept;
+      }
+      tail.set(bytes, end);
+      end += bytes.length;
+    },
+    last: () => tail.slice(Math.max(0, end - kViewBytes), end),
+  };
+}
+
 // The output of a file or text run: parts of at most kPartBytes, gathered
 // in one buffer that a Blob copies as it is made (so that a 16 MiB output
 // leaves no 16 MiB of copies for the collector), the first kViewBytes and
@@ -55,9 +79,7 @@ function gatheredOutput(post, progress) {
   let written = 0;
   const head = new Uint8Array(kViewBytes);
   let headBytes = 0;
-  // The tail in a window of twice its size, slid back when full.
-  const tail = new Uint8Array(2 * kViewBytes);
-  let tailEnd = 0;
+  const tail = tailWindow();
   function flush() {
     if (gatheredBytes) post({part: new Blob([gathered.subarray(0, gatheredBytes)])});
     gatheredBytes = 0;
@@ -80,20 +102,6 @@ function gatheredOutput(post, progress) {
       at += piece.length;
     }
   }
-  function keepTail(bytes) {
-    if (bytes.length >= kViewBytes) {
-      tail.set(bytes.subarray(bytes.length - kViewBytes));
-      tailEnd = kViewBytes;
-      return;
-    }
-    if (tailEnd + bytes.length > tail.length) {
-      const kept = kViewBytes - bytes.length;
-      tail.copyWithin(0, tailEnd - kept, tailEnd);
-      tailEnd = kept;
-    }
-    tail.set(bytes, tailEnd);
-    tailEnd += bytes.length;
-  }
   return {
     written: () => written,
     write(bytes) {
@@ -106,13 +114,12 @@ function gatheredOutput(post, progress) {
         headBytes += part.length;
         rest = rest.subarray(part.length);
       }
-      if (rest.length) keepTail(rest);
+      if (rest.length) tail.keep(rest);
       progress(false);
       return bytes.length;
     },
     // The view's bytes: the head, and of the rest its last kViewBytes.
-    view: () => ({head: head.slice(0, headBytes),
-                  tail: tail.slice(Math.max(0, tailEnd - kViewBytes), tailEnd), written}),
+    view: () => ({head: head.slice(0, headBytes), tail: tail.last(), written}),
     flush,
   };
 }
