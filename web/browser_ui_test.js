@@ -51,8 +51,10 @@ const kSameInBothLanguages = new Set(['ciphers', 'English', 'Čeština', 'Progra
 // examples).
 function pageWords(page) {
   return page.evaluate(() => {
-    const theirs = '#terminal, #output, #input, #link-input, #announcement, #learner-prompts, ' +
-        '#learner-example, code, script, style';
+    // The learner's table: what the program writes is its own, what that
+    // means the page's.
+    const theirs = '#terminal, #output, #input, #link-input, #announcement, ' +
+        '#learner-prompts td:first-child, #learner-example, code, script, style';
     const found = {};
     // Where an element stands: its id, or its nearest ancestor's and its
     // place among the elements of its kind there.

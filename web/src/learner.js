@@ -1,5 +1,5 @@
-// Beside the terminal, for the chosen program: the English of what it
-// writes, its rules, and its example, which one click types into the
+// Beside the terminal, for the chosen program: what it writes and what
+// that means, its rules, and its example, which one click types into the
 // terminal line by line.
 import {Disposables} from './disposables.js';
 import {language, onLanguage, say} from './language.js';
@@ -23,15 +23,16 @@ function marked(text) {
   return fragment;
 }
 
-// The table of what the program writes, a row for each prompt.
-function promptRows(prompts) {
+// The table of what the program writes, a row for each prompt, with what
+// it means in the page's language.
+function promptRows(prompts, czech) {
   return prompts.map((prompt) => {
     const row = document.createElement('tr');
     const written = document.createElement('td');
     written.textContent = prompt.written.join(', ');
-    const english = document.createElement('td');
-    english.textContent = prompt.english;
-    row.append(written, english);
+    const meaning = document.createElement('td');
+    meaning.textContent = czech ? prompt.czech : prompt.english;
+    row.append(written, meaning);
     return row;
   });
 }
@@ -66,7 +67,8 @@ export class LearnerPanel {
     const texts = learnerTexts.programs[name];
     const czech = language() === 'cs';
     document.getElementById('learner-heading').textContent = say('learnerHeading', name);
-    document.querySelector('#learner-prompts tbody').replaceChildren(...promptRows(texts.prompts));
+    document.querySelector('#learner-prompts tbody').replaceChildren(
+        ...promptRows(texts.prompts, czech));
     document.getElementById('learner-note').replaceChildren(
         marked(czech ? learnerTexts.promptsNoteCs : learnerTexts.promptsNote));
     document.getElementById('learner-rules').replaceChildren(

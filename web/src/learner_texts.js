@@ -1,5 +1,6 @@
-// What the page tells a learner beside the terminal, for each program: the
-// English of its banner and prompts, its rules (in English and in Czech),
+// What the page tells a learner beside the terminal, for each program: what
+// its banner and prompts mean (in English, and in Czech with its accents),
+// its rules (in English and in Czech),
 // and its example. They stand here once, as README.md words them
 // (learner_texts_test.js checks that the two agree); `code` and **bold**
 // are the README's marks.
@@ -14,10 +15,14 @@ export const learnerTexts = {
     shiftenc: {
       prompts: [
         {written: ['-- Sifrovator Viegenrovy sifry --'],
-         english: 'the banner: "Encryptor of the Vigenere cipher"'},
-        {written: ['Zadejte klic:'], english: '"Enter the key:"'},
-        {written: ['Zadejte plaintext:'], english: '"Enter the plaintext:"'},
-        {written: ['Vysledek:'], english: '"Result:"'},
+         english: 'the banner: "Encryptor of the Vigenere cipher"',
+         czech: 'záhlaví: „Šifrovátor Vigenèrovy šifry“'},
+        {written: ['Zadejte klic:'], english: '"Enter the key:"',
+         czech: '„Zadejte klíč:“'},
+        {written: ['Zadejte plaintext:'], english: '"Enter the plaintext:"',
+         czech: '„Zadejte otevřený text:“'},
+        {written: ['Vysledek:'], english: '"Result:"',
+         czech: '„Výsledek:“'},
       ],
       rules: '`shiftenc` shifts **every** character of the plaintext, blanks, ' +
           'digits and punctuation too, and each one uses up a key character. ' +
@@ -41,13 +46,19 @@ export const learnerTexts = {
     cribscan: {
       prompts: [
         {written: ['-- Desifrovator Viegenrovy sifry --'],
-         english: 'the banner: "Decryptor of the Vigenere cipher"'},
+         english: 'the banner: "Decryptor of the Vigenere cipher"',
+         czech: 'záhlaví: „Dešifrovátor Vigenèrovy šifry“'},
         {written: ['Zadejte slovo, ktere se ma v plainetxtu vyskytovat:'],
-         english: '"Enter a word that should occur in the plaintext:"'},
-        {written: ['Zadejte zasifrovany text:'], english: '"Enter the encrypted text:"'},
-        {written: ['Mozne klice:'], english: '"Possible keys:", one per position'},
-        {written: ['Mozne realne klice:'], english: '"Likely keys:", those that repeat'},
-        {written: ['Delka klice = n:'], english: '"Key length = n:"'},
+         english: '"Enter a word that should occur in the plaintext:"',
+         czech: '„Zadejte slovo, které se má v otevřeném textu vyskytovat:“'},
+        {written: ['Zadejte zasifrovany text:'], english: '"Enter the encrypted text:"',
+         czech: '„Zadejte zašifrovaný text:“'},
+        {written: ['Mozne klice:'], english: '"Possible keys:", one per position',
+         czech: '„Možné klíče:“, jeden pro každou pozici'},
+        {written: ['Mozne realne klice:'], english: '"Likely keys:", those that repeat',
+         czech: '„Možné reálné klíče:“, ty, které se opakují'},
+        {written: ['Delka klice = n:'], english: '"Key length = n:"',
+         czech: '„Délka klíče = n:“'},
       ],
       rules: '`cribscan` derives a key letter from each ciphertext character and ' +
           'the word\'s character laid under it, non-letters included: nothing ' +
@@ -59,8 +70,10 @@ export const learnerTexts = {
     wheeldec: {
       prompts: [
         {written: ['-- Desifrovator Albertiho sifry --'],
-         english: 'the banner: "Decryptor of the Alberti cipher"'},
-        {written: ['Key:?', 'Input:?', 'output:'], english: '(in English already)'},
+         english: 'the banner: "Decryptor of the Alberti cipher"',
+         czech: 'záhlaví: „Dešifrovátor Albertiho šifry“'},
+        {written: ['Key:?', 'Input:?', 'output:'], english: '(in English already)',
+         czech: 'anglicky: „Klíč:“, „Vstup:“, „výstup:“'},
       ],
       rules: '`wheeldec` subtracts the key and keeps the text\'s shape: **blanks ' +
           'and line breaks keep the key**, passing through without using a key ' +

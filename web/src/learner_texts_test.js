@@ -33,10 +33,12 @@ function section(heading) {
 
 const squeeze = (text) => text.replace(/\s+/g, ' ').trim();
 
-test('the prompts in English are the README table, row for row', () => {
+// The README table of the prompts under `heading`, for each program its
+// rows of written and meaning, against the learner texts' `field`.
+function checkPromptTable(heading, field) {
   const rows = {};
   let program = null;
-  for (const line of section('## The prompts in English')) {
+  for (const line of section(heading)) {
     if (!line.startsWith('|')) continue;
     const cells = [null, ...line.split('|').slice(1, -1).map((cell) => cell.trim())];
     if (cells[1] === 'program' || /^-+$/.test(cells[1])) continue;
@@ -46,12 +48,20 @@ test('the prompts in English are the README table, row for row', () => {
   assert.deepStrictEqual(Object.keys(rows), names);
   for (const name of names) {
     const ours = learnerTexts.programs[name].prompts.map(
-        (p) => [p.written.map((w) => '`' + w + '`').join(', '), p.english]);
+        (p) => [p.written.map((w) => '`' + w + '`').join(', '), p[field]]);
     assert.deepStrictEqual(ours, rows[name], name);
   }
+}
+
+test('the prompts in English are the README table, row for row', () => {
+  checkPromptTable('## The prompts in English', 'english');
   const note = section('## The prompts in English').join('\n').split('\n\n')
       .find((paragraph) => paragraph.startsWith('The Czech'));
   assert.strictEqual(learnerTexts.promptsNote, squeeze(note));
+});
+
+test('the prompts in Czech are the README\'s Czech table, row for row', () => {
+  checkPromptTable('## Česky: čím se tyto šifry liší', 'czech');
 });
 
 test('the rules are the README bullets of how each cipher differs', () => {
