@@ -5,13 +5,14 @@
 import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './crib_picture.js';
 import {Disposables} from './disposables.js';
 import {onLanguage, sentence, show} from './language.js';
+import {drawSvgInto, SvgFile} from './svg_file.js';
 import {kPictureInputBytes} from './terminal_run.js';
 import {blobText} from './utf8.js';
 
 export class CribPanel {
   #parts = new Disposables();
   #page = null;
-  #svgUrl = null;
+  #svg = new SvgFile();
   #lastPicture = null;
   #section = document.getElementById('crib');
   #box = document.getElementById('crib-picture');
@@ -30,10 +31,7 @@ export class CribPanel {
     }));
     this.#parts.add(page.runStarted.on((run) => (run.name === 'cribscan' ? this.#follow(run)
                                                                           : null)));
-    this.#parts.listen(this.#save, 'click', () => {
-      Object.assign(document.createElement('a'),
-                    {href: this.#svgUrl, download: 'cribscan-picture.svg'}).click();
-    });
+    this.#parts.listen(this.#save, 'click', () => this.#svg.save('cribscan-picture.svg'));
     this.#forgetSvg();
     this.#parts.add(() => this.#forgetSvg());
   }
@@ -85,8 +83,7 @@ export class CribPanel {
   }
 
   #forgetSvg() {
-    if (this.#svgUrl) URL.revokeObjectURL(this.#svgUrl);
-    this.#svgUrl = null;
+    this.#svg.forget();
     this.#save.disabled = true;
   }
 
@@ -94,12 +91,10 @@ export class CribPanel {
     this.#lastPicture = [report, input];
     const {word, ciphertext} = inputLines(input);
     const svg = drawSvg(report, word, ciphertext);
-    const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
     // The box's sentence, if any, gives way to the picture for good.
     show(this.#box);
-    this.#box.replaceChildren(document.importNode(drawn, true));
-    this.#forgetSvg();
-    this.#svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+    drawSvgInto(this.#box, svg);
+    this.#svg.keep(svg);
     this.#save.disabled = false;
     this.#section.hidden = document.getElementById('program').value !== 'cribscan';
     if (!this.#section.hidden) this.#page.pictureDrawn(this.#section);

@@ -7,6 +7,7 @@ import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rul
 import {Disposables} from './disposables.js';
 import {kPictureInputBytes} from './terminal_run.js';
 import {onLanguage, say, sentence, show} from './language.js';
+import {drawSvgInto, SvgFile} from './svg_file.js';
 import {blobText} from './utf8.js';
 
 const byId = (id) => document.getElementById(id);
@@ -45,7 +46,7 @@ export class RulePanel {
   #shown = null;
   #current = 0;
   #lastShown = null;
-  #svgUrl = null;
+  #svg = new SvgFile();
   #tableOf = null;
 
   activate(page) {
@@ -65,7 +66,7 @@ export class RulePanel {
       if (this.#lastShown) this.#show(...this.#lastShown, this.#current);
     }));
     this.#followSteps();
-    this.#parts.add(() => this.#forgetSvg());
+    this.#parts.add(() => this.#svg.forget());
   }
 
   dispose() {
@@ -85,9 +86,7 @@ export class RulePanel {
       this.#showStep(to);
     });
     this.#parts.listen(this.#save, 'click', () => {
-      if (!this.#svgUrl) return;
-      Object.assign(document.createElement('a'),
-                    {href: this.#svgUrl, download: this.#shown.program + '-picture.svg'}).click();
+      if (this.#svg.kept) this.#svg.save(this.#shown.program + '-picture.svg');
     });
   }
 
@@ -99,21 +98,14 @@ export class RulePanel {
     this.#table.caption.textContent = say('ruleTableCaption', program);
   }
 
-  #forgetSvg() {
-    if (this.#svgUrl) URL.revokeObjectURL(this.#svgUrl);
-    this.#svgUrl = null;
-  }
-
   #showStep(index) {
     const shown = this.#shown;
     if (!shown || !shown.picture.columns.length) return;
     const count = shown.picture.columns.length;
     const current = this.#current = Math.max(0, Math.min(count - 1, index));
     const svg = drawRuleSvg(shown.program, shown.picture, current);
-    const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
-    this.#pictureBox.replaceChildren(document.importNode(drawn, true));
-    this.#forgetSvg();
-    this.#svgUrl = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+    drawSvgInto(this.#pictureBox, svg);
+    this.#svg.keep(svg);
     const column = shown.picture.columns[current];
     this.#markCell(column.letters);
     this.#step.textContent = say('ruleStep', current + 1, count, stepWords(column));
@@ -160,7 +152,7 @@ export class RulePanel {
     const program = run.name;
     this.#shown = null;
     this.#lastShown = null;
-    this.#forgetSvg();
+    this.#svg.forget();
     this.#pictureBox.replaceChildren();
     this.#step.textContent = '';
     // Nothing to save or step through until the picture is drawn.
