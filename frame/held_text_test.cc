@@ -84,6 +84,19 @@ std::vector<NamedPage> OtherPages() {
   return pages;
 }
 
+// A byte below 128 may end a character of these pages, and a converter may
+// hold one back across it: their ASCII never goes past them as bytes.
+TEST(HeldTextTest, OnlyUtf8AndSingleBytePagesLetAsciiStandAlone) {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  if (tests::ConvertersMissing())
+    GTEST_SKIP() << tests::kNoCharacterSetModules;
+#endif
+  EXPECT_TRUE(MakeUtf8CodePage()->AsciiStandsAlone());
+  EXPECT_TRUE(MakeSingleByteCodePage({})->AsciiStandsAlone());
+  for (const NamedPage& other : OtherPages())
+    EXPECT_FALSE(other.page->AsciiStandsAlone()) << other.name;
+}
+
 TEST(HeldTextTest, PartsGiveTheLinesThatReadLineReads) {
   const auto utf8 = MakeUtf8CodePage();
   const LineByLinePage line_by_line;
