@@ -4,36 +4,52 @@
 // picture away, and a run that the page has left draws none.
 import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './crib_picture.js';
 import {Disposables} from './disposables.js';
-import {onLanguage, sentence, show} from './language.js';
+import {say} from './language.js';
 import {drawSvgInto, SvgFile} from './svg_file.js';
 import {kPictureInputBytes} from './terminal_run.js';
 import {blobText} from './utf8.js';
 
+const byId = (id) => document.getElementById(id);
+
+// The section, for the program chosen, and what its box holds: nothing
+// before the first cribscan run, the sentence of a picture waiting
+// ('picturePending') or of an input gone ('inputGone'), or the picture of
+// `report` over `input`, which Save then gives.
+function drawCrib({chosen, said, report, input}, svgFile) {
+  const box = byId('crib-picture');
+  byId('crib').hidden = chosen !== 'cribscan' || (!said && !report);
+  byId('crib-save').disabled = !report;
+  svgFile.forget();
+  if (!report) {
+    box.textContent = said ? say(said) : '';
+    return;
+  }
+  const {word, ciphertext} = inputLines(input);
+  const svg = drawSvg(report, word, ciphertext);
+  drawSvgInto(box, svg);
+  svgFile.keep(svg);
+}
+
 export class CribPanel {
   #parts = new Disposables();
   #page = null;
+  #view = null;
   #svg = new SvgFile();
-  #lastPicture = null;
-  #section = document.getElementById('crib');
-  #box = document.getElementById('crib-picture');
-  #save = document.getElementById('crib-save');
 
   activate(page) {
     this.#page = page;
-    const programChoice = document.getElementById('program');
-    const showFor = () => {
-      this.#section.hidden = programChoice.value !== 'cribscan' || !this.#box.firstChild;
-    };
-    this.#parts.listen(programChoice, 'change', showFor);
-    showFor();
-    this.#parts.add(onLanguage(() => {
-      if (this.#lastPicture) this.#showPicture(...this.#lastPicture);
-    }));
+    const view = this.#view = page.view;
+    const programChoice = byId('program');
+    this.#parts.add(view.keep('crib', (state) => drawCrib(state, this.#svg),
+                              {chosen: programChoice.value, said: null, report: null}));
+    this.#parts.listen(programChoice, 'change', () => {
+      view.update('crib', {chosen: programChoice.value});
+    });
     this.#parts.add(page.runStarted.on((run) => (run.name === 'cribscan' ? this.#follow(run)
                                                                           : null)));
-    this.#parts.listen(this.#save, 'click', () => this.#svg.save('cribscan-picture.svg'));
-    this.#forgetSvg();
-    this.#parts.add(() => this.#forgetSvg());
+    this.#parts.listen(byId('crib-save'), 'click',
+                       () => this.#svg.save('cribscan-picture.svg'));
+    this.#parts.add(() => this.#svg.forget());
   }
 
   dispose() {
@@ -42,9 +58,7 @@ export class CribPanel {
 
   // The sink of a cribscan run's output (page.js, runStarted).
   #follow(run) {
-    show(this.#box, sentence('picturePending'));
-    this.#lastPicture = null;
-    this.#forgetSvg();
+    this.#view.update('crib', {said: 'picturePending', report: null, input: null});
     const parser = new ReportParser();
     const decoder = new TextDecoder();
     let lengthsKnown = false;
@@ -74,7 +88,7 @@ export class CribPanel {
       head = await blobText(input.slice(0, kPictureInputBytes));
     } catch {
       // A file that changed or went during the run.
-      if (!run.disposed) show(this.#box, sentence('inputGone'));
+      if (!run.disposed) this.#view.update('crib', {said: 'inputGone', report: null});
       return;
     }
     const sizes = inputLengths(head, input.size <= kPictureInputBytes);
@@ -82,21 +96,9 @@ export class CribPanel {
     if (!run.disposed) this.#showPicture(report, head);
   }
 
-  #forgetSvg() {
-    this.#svg.forget();
-    this.#save.disabled = true;
-  }
-
   #showPicture(report, input) {
-    this.#lastPicture = [report, input];
-    const {word, ciphertext} = inputLines(input);
-    const svg = drawSvg(report, word, ciphertext);
-    // The box's sentence, if any, gives way to the picture for good.
-    show(this.#box);
-    drawSvgInto(this.#box, svg);
-    this.#svg.keep(svg);
-    this.#save.disabled = false;
-    this.#section.hidden = document.getElementById('program').value !== 'cribscan';
-    if (!this.#section.hidden) this.#page.pictureDrawn(this.#section);
+    this.#view.update('crib', {said: null, report, input});
+    const section = byId('crib');
+    if (!section.hidden) this.#page.pictureDrawn(section);
   }
 }

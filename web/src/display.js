@@ -4,19 +4,19 @@
 // touch screen a line field under the terminal sends whole lines.
 import {FitAddon} from '@xterm/addon-fit';
 import {Disposables} from './disposables.js';
-import {sentence, show} from './language.js';
+import {sentence} from './language.js';
 
 export class DisplaySettings {
   #parts = new Disposables();
 
-  activate({term, typeLine, isRunning}) {
+  activate({view, term, typeLine, isRunning}) {
     const fit = this.#fitTerminal(term);
     this.#followTextSize(term, fit);
     const screenReader = document.getElementById('screen-reader');
     this.#parts.listen(screenReader, 'change', () => {
       term.options.screenReaderMode = screenReader.checked;
     });
-    this.#offerLineField(typeLine);
+    this.#offerLineField(view, typeLine);
     // Tab leaves the terminal while no program runs; during a run it is
     // typed, as on a console, and Shift+Tab leaves.
     term.attachCustomKeyEventHandler((event) =>
@@ -66,7 +66,7 @@ export class DisplaySettings {
 
   // On-screen keyboards feed a terminal poorly: a text field takes their
   // words and corrections, and Send hands its line over as Enter would.
-  #offerLineField(typeLine) {
+  #offerLineField(view, typeLine) {
     const lineToggle = document.getElementById('line-field-toggle');
     const lineForm = document.getElementById('line-form');
     const line = document.getElementById('line');
@@ -81,7 +81,7 @@ export class DisplaySettings {
       if (typeLine(line.value)) {
         line.value = '';
       } else {
-        show(document.getElementById('status'), sentence('noReader'));
+        view.set('status', [sentence('noReader')]);
       }
     });
   }

@@ -1,7 +1,7 @@
 // A file dropped anywhere on the input area is the chosen file; dropped
 // elsewhere, it does not take the browser away from the page.
 import {Disposables} from './disposables.js';
-import {sentence, show} from './language.js';
+import {sentence} from './language.js';
 
 const hasFiles = (event) => event.dataTransfer.types.includes('Files');
 
@@ -37,12 +37,12 @@ export class FileDrop {
   #take(page, event) {
     event.preventDefault();
     const fileChoice = document.getElementById('file');
-    const inputStatus = document.getElementById('input-status');
     fileChoice.files = event.dataTransfer.files;
     // As if chosen: the page takes its size now.
     fileChoice.dispatchEvent(new Event('change'));
     const file = fileChoice.files[0];
-    show(inputStatus, sentence('fileDropped', file.name, file.size));
-    page.announce(inputStatus.textContent);
+    const said = sentence('fileDropped', file.name, file.size);
+    page.view.set('input-status', [said]);
+    page.announce(said);
   }
 }

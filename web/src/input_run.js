@@ -3,37 +3,36 @@
 // gathered there into parts, shown in the bounded view as it comes and
 // offered as a download at the end, with what the program wrote to
 // standard error. The page (page.js) gives it its elements and its view.
-import {sentence, show} from './language.js';
+import {sentence} from './language.js';
 import {startProgram} from './run.js';
 
 const mebibytes = (bytes) => (bytes / 1048576).toFixed(1) + ' MiB';
 
 // The last run's output taken away, for the next.
-function clearOutput(elements, view) {
+function clearOutput(elements, outputView) {
   URL.revokeObjectURL(elements.download.href);
   elements.download.removeAttribute('href');
   elements.download.hidden = true;
   elements.copy.hidden = true;
-  view.clear();
+  outputView.clear();
 }
 
 // The status line and progress bar while `run` goes: the worker reports
 // as it reads and writes; a program may also work a while between the
 // two, so the time goes on showing. The view shows the last report's
 // start and end, at most four times a second.
-function followProgress(run, elements, view) {
-  const status = elements['input-status'];
+function followProgress(run, {elements, view, outputView}) {
   const progress = elements.progress;
   elements['progress-line'].hidden = false;
   progress.removeAttribute('value');
-  show(status, sentence('running', run.name));
+  view.set('input-status', [sentence('running', run.name)]);
   const started = Date.now();
   let said = '';  // the progress, a sentence once the worker reports
   let last = {head: new Uint8Array(0), tail: new Uint8Array(0), written: 0};
   let shownAt = 0;
   const sayRunning = () => {
     const seconds = Math.floor((Date.now() - started) / 1000);
-    show(status, sentence('running', run.name), said, sentence('seconds', seconds));
+    view.set('input-status', [sentence('running', run.name), said, sentence('seconds', seconds)]);
   };
   run.interval(sayRunning, 200);
   return {
@@ -51,20 +50,20 @@ function followProgress(run, elements, view) {
       const now = Date.now();
       if (now - shownAt >= 250) {
         shownAt = now;
-        view.show(last.head, last.tail, last.written);
+        outputView.show(last.head, last.tail, last.written);
       }
     },
   };
 }
 
-// Runs `run` on `input`, for the page `page` ({elements, view, state,
-// startWorker}); `sinks` follow its output (page.js, runStarted).
+// Runs `run` on `input`, for the page `page` ({elements, view, outputView,
+// state, startWorker}); `sinks` follow its output (page.js, runStarted).
 export function runOnInput(page, run, input, sinks) {
-  const {elements, view, state} = page;
-  clearOutput(elements, view);
+  const {elements, view, outputView, state} = page;
+  clearOutput(elements, outputView);
   const parts = [];
   const errors = [];
-  const progress = followProgress(run, elements, view);
+  const progress = followProgress(run, page);
   startProgram(run, page.startWorker, input, {
     message(message) {
       if (message.part) parts.push(message.part);
@@ -78,7 +77,7 @@ export function runOnInput(page, run, input, sinks) {
     elements['progress-line'].hidden = true;
     const size = parts.reduce((sum, part) => sum + part.size, 0);
     state.output = {parts, size, name: run.name};
-    view.show(progress.last().head, progress.last().tail, size);
+    outputView.show(progress.last().head, progress.last().tail, size);
     const whole = new Blob(parts, {type: 'text/plain'});
     for (const sink of sinks) sink.ended(whole, input.blob || new Blob([]));
     elements.download.href = URL.createObjectURL(whole);
@@ -86,10 +85,10 @@ export function runOnInput(page, run, input, sinks) {
     elements.download.hidden = false;
     elements.copy.hidden = false;
     const outputSaid = sentence('outputBytes', ended, size);
-    show(elements['input-status'], outputSaid);
+    view.set('input-status', [outputSaid]);
     const report = new TextDecoder().decode(await new Blob(errors).arrayBuffer());
     if (report && !run.disposed) {
-      show(elements['input-status'], outputSaid, sentence('standardError', report));
+      view.set('input-status', [outputSaid, sentence('standardError', report)]);
     }
   });
 }

@@ -1,11 +1,10 @@
-// The page's language: English or Czech, the browser's choice at first
-// and the reader's for the rest of the visit. `say(name, ...)` gives a
-// word of words.js in it; the page redraws its words when it changes.
+// The page's language: English or Czech, the browser's or the reader's
+// choice. `say(name, ...)` gives a word of words.js in it; the page's view
+// (page_view.js) draws every word again when it changes.
 import {kWords} from './words.js';
 
 export const kLanguages = ['en', 'cs'];
 let current = 'en';
-const listeners = new Set();
 
 // The language of the visit's choice (`chosen`), else the first of the
 // browser's languages that the page has, else English.
@@ -23,15 +22,6 @@ export const language = () => current;
 export function setLanguage(code) {
   if (!kLanguages.includes(code)) return;
   current = code;
-  for (const [element, sentences] of shown) element.textContent = sentences.join('');
-  for (const listener of [...listeners]) listener(code);
-}
-
-// `listener(code)` each time the language changes; returns what takes
-// the listener off again.
-export function onLanguage(listener) {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
 }
 
 export function say(name, ...args) {
@@ -41,8 +31,7 @@ export function say(name, ...args) {
 }
 
 // A sentence kept as its word's name and arguments (any of them a sentence
-// too), said in the language of the moment it is drawn: a status line
-// says it again when the language changes.
+// too), said in the language of the moment it is drawn.
 export class Sentence {
   constructor(name, args) {
     this.name = name;
@@ -55,14 +44,3 @@ export class Sentence {
 }
 
 export const sentence = (name, ...args) => new Sentence(name, args);
-
-// The elements that show sentences, with them.
-const shown = new Map();
-
-// Shows `sentences` (or texts) one after another in `element`, and again in
-// each language the page changes to; none empties it.
-export function show(element, ...sentences) {
-  element.textContent = sentences.join('');
-  if (sentences.some((said) => said instanceof Sentence)) shown.set(element, sentences);
-  else shown.delete(element);
-}

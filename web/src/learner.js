@@ -2,7 +2,7 @@
 // that means, its rules, and its example, which one click types into the
 // terminal line by line.
 import {Disposables} from './disposables.js';
-import {language, onLanguage, say} from './language.js';
+import {language, say} from './language.js';
 import {learnerTexts} from './learner_texts.js';
 import {typeExample} from './terminal_run.js';
 
@@ -37,16 +37,40 @@ function promptRows(prompts, czech) {
   });
 }
 
+// The panel of `program`, in the page's language; its example's button
+// waits while a run goes.
+function drawLearner({program, busy}) {
+  const texts = learnerTexts.programs[program];
+  const czech = language() === 'cs';
+  document.getElementById('learner-heading').textContent = say('learnerHeading', program);
+  document.querySelector('#learner-prompts tbody').replaceChildren(
+      ...promptRows(texts.prompts, czech));
+  document.getElementById('learner-note').replaceChildren(
+      marked(czech ? learnerTexts.promptsNoteCs : learnerTexts.promptsNote));
+  document.getElementById('learner-rules').replaceChildren(
+      marked(czech ? texts.rulesCs : texts.rules));
+  document.getElementById('learner-example').textContent = texts.example
+      .map((line) => line === '' ? say('emptyLine') : line).join('\n');
+  const exampleButton = document.getElementById('example');
+  exampleButton.textContent = say('typeExample',
+                                  texts.example.filter((line) => line !== '').join(', '));
+  exampleButton.disabled = busy;
+  // The text box suggests the chosen program's own input, not another's.
+  document.getElementById('input').placeholder = texts.example.join('\n');
+}
+
 export class LearnerPanel {
   #parts = new Disposables();
 
   activate(page) {
+    const {view} = page;
     const programChoice = document.getElementById('program');
     const exampleButton = document.getElementById('example');
-    const showProgram = () => this.#showProgram(programChoice.value);
-    this.#parts.listen(programChoice, 'change', showProgram);
-    this.#parts.add(onLanguage(showProgram));
-    showProgram();
+    this.#parts.add(view.keep('learner', drawLearner,
+                              {program: programChoice.value, busy: false}));
+    this.#parts.listen(programChoice, 'change', () => {
+      view.update('learner', {program: programChoice.value});
+    });
     // The example, typed into a fresh run as a person would; it stops
     // with the run.
     this.#parts.listen(exampleButton, 'click', () => {
@@ -54,30 +78,10 @@ export class LearnerPanel {
       const run = page.startInTerminal(name);
       typeExample(run, learnerTexts.programs[name].example);
     });
-    this.#parts.add(page.running.on((busy) => {
-      exampleButton.disabled = busy;
-    }));
+    this.#parts.add(page.running.on((busy) => view.update('learner', {busy})));
   }
 
   dispose() {
     this.#parts.dispose();
-  }
-
-  #showProgram(name) {
-    const texts = learnerTexts.programs[name];
-    const czech = language() === 'cs';
-    document.getElementById('learner-heading').textContent = say('learnerHeading', name);
-    document.querySelector('#learner-prompts tbody').replaceChildren(
-        ...promptRows(texts.prompts, czech));
-    document.getElementById('learner-note').replaceChildren(
-        marked(czech ? learnerTexts.promptsNoteCs : learnerTexts.promptsNote));
-    document.getElementById('learner-rules').replaceChildren(
-        marked(czech ? texts.rulesCs : texts.rules));
-    document.getElementById('learner-example').textContent = texts.example
-        .map((line) => line === '' ? say('emptyLine') : line).join('\n');
-    document.getElementById('example').textContent = say(
-        'typeExample', texts.example.filter((line) => line !== '').join(', '));
-    // The text box suggests the chosen program's own input, not another's.
-    document.getElementById('input').placeholder = texts.example.join('\n');
   }
 }

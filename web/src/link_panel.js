@@ -9,7 +9,8 @@ import {visibleCode} from './output_view.js';
 import {readRunLink, runLinkFragment, typedKeys} from './run_link.js';
 import {typeKeys} from './terminal_run.js';
 import {Disposables} from './disposables.js';
-import {onLanguage, say, sentence, show} from './language.js';
+import {say, sentence} from './language.js';
+import {keepWords} from './page_view.js';
 
 // The input as the page shows it: a line each, control codes as ^X.
 function shownInput(input) {
@@ -20,28 +21,45 @@ function shownInput(input) {
 
 const byId = (id) => document.getElementById(id);
 
+// The offer of a link's run, if any: its program and input; while a run
+// goes, its buttons say that taking it stops that run.
+function drawOffer({offered, busy}) {
+  const typeButton = byId('link-type');
+  const runButton = byId('link-run');
+  typeButton.dataset.say = busy ? 'linkTypeStopping' : 'linkType';
+  runButton.dataset.say = busy ? 'linkRunStopping' : 'linkRun';
+  typeButton.textContent = say(typeButton.dataset.say);
+  runButton.textContent = say(runButton.dataset.say);
+  byId('link-offer').hidden = !offered;
+  if (!offered) return;
+  const {program, input} = offered;
+  byId('link-offer-said').textContent = say('linkOffer', program);
+  byId('link-input').textContent = input === '' ? say('linkNoInput') : shownInput(input);
+}
+
 export class LinkPanel {
   #parts = new Disposables();
   #page = null;
-  #offered = null;
+  #view = null;
   #makeButton = byId('make-link');
-  // What opening a link says, at the top of the page, and what making one
-  // says, under its button.
-  #linkStatus = byId('link-status');
-  #madeSaid = byId('link-said');
-  #offerSaid = byId('link-offer-said');
-  #offerInput = byId('link-input');
 
   activate(page) {
     this.#page = page;
+    const view = this.#view = page.view;
+    // What opening a link says, at the top of the page, and what making one
+    // says, under its button.
+    this.#parts.add(keepWords(view, 'link-status'));
+    this.#parts.add(keepWords(view, 'link-said'));
+    this.#parts.add(view.keep('link-offer', drawOffer, {offered: null, busy: false}));
     const made = byId('link-made');
     // Another run, or the address changed by hand, takes the old link away.
     this.#parts.add(page.running.on((busy) => {
       if (busy) {
         made.hidden = true;
-        show(this.#madeSaid);
+        view.set('link-said', []);
       }
       this.#makeButton.disabled = busy || !page.runner.current;
+      view.update('link-offer', {busy});
     }));
     this.#makeButton.disabled = true;
     this.#parts.listen(this.#makeButton, 'click', () => this.#makeLink());
@@ -61,22 +79,23 @@ export class LinkPanel {
     programChoice.dispatchEvent(new Event('change'));
   }
 
-  #tell(where, text) {
-    show(where, text);
-    this.#page.announce(text);
+  // `said` as slice `where`'s words, and announced.
+  #tell(where, said) {
+    this.#view.set(where, [said]);
+    this.#page.announce(said);
   }
 
   #makeLink() {
     const run = this.#page.runner.current;
     if (!run) return;
     if (!run.given) {
-      this.#tell(this.#madeSaid, sentence('linkFileRun'));
+      this.#tell('link-said', sentence('linkFileRun'));
       return;
     }
     const link = run.given.fits ? runLinkFragment(run.name, run.given.text, run.given.ended)
         : {error: 'linkInputTooLong'};
     if (link.error) {
-      this.#tell(this.#madeSaid, sentence(link.error));
+      this.#tell('link-said', sentence(link.error));
       return;
     }
     // The address itself, without a step in the history; a page from a
@@ -90,7 +109,7 @@ export class LinkPanel {
     }
     address.value = href;
     byId('link-made').hidden = false;
-    this.#tell(this.#madeSaid, sentence('linkMade'));
+    this.#tell('link-said', sentence('linkMade'));
     address.focus();
     address.select();
   }
@@ -99,31 +118,21 @@ export class LinkPanel {
     const link = readRunLink(location.hash);
     if (link === null) return;
     if (link.error) {
-      this.#tell(this.#linkStatus, sentence(link.error));
+      this.#tell('link-status', sentence(link.error));
       return;
     }
-    this.#offered = link;
     // The program is chosen once the offer is taken, should a run go on.
     if (!this.#page.runner.busy) this.#choose(link.program);
-    this.#sayOffer();
-    byId('link-offer').hidden = false;
-    show(this.#linkStatus);
-    this.#page.announce(this.#offerSaid.textContent);
-  }
-
-  #sayOffer() {
-    const {program, input} = this.#offered;
-    this.#offerSaid.textContent = say('linkOffer', program);
-    this.#offerInput.textContent = input === '' ? say('linkNoInput') : shownInput(input);
+    this.#view.update('link-offer', {offered: link});
+    this.#view.set('link-status', []);
+    this.#page.announce(sentence('linkOffer', link.program));
   }
 
   // The offer's buttons. Taking it stops the run going on, for the link's.
   #followOffer() {
     const page = this.#page;
-    const typeButton = byId('link-type');
-    const runButton = byId('link-run');
     const take = (start) => {
-      const offered = this.#offered;
+      const {offered} = this.#view.get('link-offer');
       if (!offered) return;
       page.stopRun(sentence('linkTaken'));
       this.#choose(offered.program);
@@ -131,23 +140,13 @@ export class LinkPanel {
     };
     // Each line as soon as the program asks for it: a link's input is
     // typed as fast as the program reads, each line still echoed as typed.
-    this.#parts.listen(typeButton, 'click', () => take((offered) => {
+    this.#parts.listen(byId('link-type'), 'click', () => take((offered) => {
       const run = page.startInTerminal(offered.program);
       typeKeys(run, typedKeys(offered.input, offered.ended), 0);
     }));
-    this.#parts.listen(runButton, 'click', () => take((offered) => {
+    this.#parts.listen(byId('link-run'), 'click', () => take((offered) => {
       byId('input').value = offered.input;
       page.runOnText(offered.program, offered.input);
-    }));
-    // While a run goes, the buttons say what taking the offer does to it.
-    this.#parts.add(page.running.on((busy) => {
-      typeButton.dataset.say = busy ? 'linkTypeStopping' : 'linkType';
-      runButton.dataset.say = busy ? 'linkRunStopping' : 'linkRun';
-      typeButton.textContent = say(typeButton.dataset.say);
-      runButton.textContent = say(runButton.dataset.say);
-    }));
-    this.#parts.add(onLanguage(() => {
-      if (this.#offered) this.#sayOffer();
     }));
   }
 }

@@ -9,13 +9,13 @@ import {RulePanel} from './rule_panel.js';
 import {createPage} from './page.js';
 import {loadProgram, startWorker} from './program_loader.js';
 
-// The language first: each part draws its words in it. Each part is an
-// object that starts with activate(page) and takes all it started off
-// again with dispose().
-new LanguageChoice().activate();
+// Each part is an object that starts with activate(page) and takes all
+// it started off again with dispose(); each keeps what it shows as a
+// slice of the page's view, which draws it in the page's language. The
+// language control comes first: its fixed words are drawn first.
 const page = createPage(startWorker);
-const parts = [new DisplaySettings(), new LearnerPanel(), new CribPanel(), new FileDrop(),
-               new LinkPanel(), new RulePanel()];
+const parts = [new LanguageChoice(), new DisplaySettings(), new LearnerPanel(),
+               new CribPanel(), new FileDrop(), new LinkPanel(), new RulePanel()];
 for (const part of parts) part.activate(page);
 // The chosen program's module, ahead of the first Run, once the page is
 // drawn and idle.

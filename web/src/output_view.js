@@ -67,16 +67,23 @@ export function viewText(head, tail, size) {
   return lines.join('\n');
 }
 
+// The view as a slice of the page's state (page_view.js): the bytes it
+// shows, or none, its gap said in the page's language.
 export class OutputView {
-  constructor(element) {
-    this.element = element;
+  #view;
+
+  constructor(view, element) {
+    this.#view = view;
+    view.keep('output', (shown) => {
+      element.textContent = shown ? viewText(shown.head, shown.tail, shown.size) : '';
+    }, null);
   }
 
   clear() {
-    this.element.textContent = '';
+    this.#view.set('output', null);
   }
 
   show(head, tail, size) {
-    this.element.textContent = viewText(head, tail, size);
+    this.#view.set('output', {head, tail, size});
   }
 }

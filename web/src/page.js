@@ -11,7 +11,8 @@ import {OutputView} from './output_view.js';
 import {runOnInput} from './input_run.js';
 import {Run, Runner} from './run.js';
 import {GivenInput} from './run_link.js';
-import {onLanguage, say, sentence, show} from './language.js';
+import {say, sentence} from './language.js';
+import {keepWords, PageView} from './page_view.js';
 import {guardTerminal, kGuardedOptions} from './terminal_guard.js';
 import {runInTerminal, typeLine} from './terminal_run.js';
 
@@ -36,40 +37,37 @@ function makeTerminal(box) {
   term.unicode.activeVersion = '11';
   guardTerminal(term);
   term.open(box);
-  // xterm.js's own words, its input's name and what screen-reader mode
-  // says of a flood of output, in the page's language.
-  const nameTerminal = () => {
-    Terminal.strings.promptLabel = say('terminalInput');
-    Terminal.strings.tooMuchOutput = say('terminalTooMuch');
-    if (term.textarea) term.textarea.setAttribute('aria-label', say('terminalInput'));
-  };
-  nameTerminal();
-  onLanguage(nameTerminal);
   return term;
 }
 
-// Until the first run, the terminal itself says how to start one, in the
-// page's language; the first run clears it. A key pressed in it while no
-// program runs goes nowhere: the status says how to start one.
-function followIdleTerminal(term, runner, status) {
-  const sayHowToStart = () => {
-    if (runner.current) return;
-    // Broken between words at the terminal's width.
-    const lines = [''];
-    for (const word of say('idleKey').split(' ')) {
-      const last = lines.length - 1;
-      if (lines[last] && lines[last].length + 1 + word.length > term.cols) lines.push(word);
-      else lines[last] += (lines[last] ? ' ' : '') + word;
-    }
-    // Cleared in the same stream as the words, so that a redraw queued
-    // behind another clears it too.
-    term.write('\x1b[H\x1b[2J' + lines.join('\r\n'));
-  };
-  sayHowToStart();
-  onLanguage(sayHowToStart);
-  term.onResize(sayHowToStart);
+// The terminal's slice of the page's words: xterm.js's own, its input's
+// name and what screen-reader mode says of a flood of output, and until
+// the first run ({idle: true}) how to start one, written in the terminal
+// itself; the first run clears it.
+function drawTerminal(term, {idle}) {
+  Terminal.strings.promptLabel = say('terminalInput');
+  Terminal.strings.tooMuchOutput = say('terminalTooMuch');
+  if (term.textarea) term.textarea.setAttribute('aria-label', say('terminalInput'));
+  if (!idle) return;
+  // Broken between words at the terminal's width.
+  const lines = [''];
+  for (const word of say('idleKey').split(' ')) {
+    const last = lines.length - 1;
+    if (lines[last] && lines[last].length + 1 + word.length > term.cols) lines.push(word);
+    else lines[last] += (lines[last] ? ' ' : '') + word;
+  }
+  // Cleared in the same stream as the words, so that a redraw queued
+  // behind another clears it too.
+  term.write('\x1b[H\x1b[2J' + lines.join('\r\n'));
+}
+
+// The terminal's words, drawn again at each width; a key pressed in it
+// while no program runs goes nowhere: the status says how to start one.
+function followIdleTerminal(view, term, runner) {
+  view.keep('terminal', (state) => drawTerminal(term, state), {idle: true, cols: term.cols});
+  term.onResize(({cols}) => view.update('terminal', {cols}));
   term.onData(() => {
-    if (!runner.busy) show(status, sentence('idleKey'));
+    if (!runner.busy) view.set('status', [sentence('idleKey')]);
   });
 }
 
@@ -99,17 +97,17 @@ function followPictureBelow(elements, running) {
 }
 
 // The last output, or of a longer one its start, to the clipboard.
-async function copyToClipboard({parts, size}, status, announce) {
+async function copyToClipboard({parts, size}, view, announce) {
   const text = await new Blob(parts).slice(0, kCopiedBytes).text();
   await navigator.clipboard.writeText(text);
   const said = size > kCopiedBytes ? sentence('copiedStart', size) : sentence('copied');
-  show(status, said);
+  view.set('input-status', [said]);
   announce(said);
 }
 
 // Run, Run on this input, Stop, the file chosen, the program changed, Copy.
-function followControls(elements, {runner, state, startInTerminal, startOnInput, startOnText,
-                                   copyOutput}) {
+function followControls(elements, {view, runner, state, startInTerminal, startOnInput,
+                                   startOnText, copyOutput}) {
   elements.run.addEventListener('click', () => startInTerminal(elements.program.value));
   // A chosen file's size is taken when it is chosen: one that has gone by
   // the time it is read then fails as one that has changed does.
@@ -139,24 +137,33 @@ function followControls(elements, {runner, state, startInTerminal, startOnInput,
   elements.program.addEventListener('change', () => runner.stop(sentence('otherProgram')));
   elements.copy.addEventListener('click', () => {
     copyOutput().catch((error) => {
-      show(elements['input-status'], sentence('couldNotCopy', error.message));
+      view.set('input-status', [sentence('couldNotCopy', error.message)]);
     });
   });
+}
+
+// The status lines are not live regions, since a file run's line ticks
+// as it goes; a run's start and end are said once, in the element
+// `announcement`. Said in one language, an announcement is not said again
+// in another. Gives what announces a sentence.
+function keepAnnouncement(view, announcement) {
+  view.keep('announcement', ({said, language}) => {
+    announcement.textContent = said && language === view.language() ? String(said) : '';
+  }, {said: null, language: null});
+  return (said) => view.set('announcement', {said, language: view.language()});
 }
 
 // `startWorker(name)` resolves to a worker running `name`.
 export function createPage(startWorker) {
   const elements = {};
   for (const id of kElementIds) elements[id] = document.getElementById(id);
+  const view = new PageView();
   const term = makeTerminal(elements.terminal);
-  const state = {
-    output: {parts: [], size: 0, name: ''},
-    // Set by the tests: each terminal run's bytes, as the program wrote them.
-    recordTerminal: false,
-    chosen: null,
-    terminalBytes: [],
-  };
-  const view = new OutputView(elements.output);
+  const state = {output: {parts: [], size: 0, name: ''}, chosen: null,
+                 // Set by the tests: each terminal run's bytes, as written.
+                 recordTerminal: false, terminalBytes: []};
+  const outputView = new OutputView(view, elements.output);
+  for (const id of ['status', 'input-status']) keepWords(view, id);
 
   // The page's other parts follow its runs here: `running` is fired with
   // (busy, run) as a run starts and as it ends, and `runStarted` with the
@@ -167,11 +174,7 @@ export function createPage(startWorker) {
   const running = new Emitter();
   const runStarted = new Emitter();
 
-  // The status lines are not live regions, since a file run's line ticks
-  // as it goes; a run's start and end are said once, here. Said in one
-  // language, an announcement is not said again in another.
-  const announce = (text) => { elements.announcement.textContent = text; };
-  onLanguage(() => announce(''));
+  const announce = keepAnnouncement(view, elements.announcement);
   const pictureDrawn = followPictureBelow(elements, running);
 
   const runner = new Runner({
@@ -181,6 +184,7 @@ export function createPage(startWorker) {
       elements['run-input'].disabled = busy;
       elements.stop.disabled = !busy;
       announce(busy ? sentence('running', run.name) : said);
+      if (busy) view.update('terminal', {idle: false});
       running.fire(busy, run);
     },
   });
@@ -192,7 +196,7 @@ export function createPage(startWorker) {
     // What the program is given, for a link to the run.
     run.given = new GivenInput();
     state.terminalBytes = [];
-    show(elements.status, sentence('running', name));
+    view.set('status', [sentence('running', name)]);
     // The terminal, its line field and its status in view together, where
     // the screen has room for them.
     elements.status.parentElement.scrollIntoView({block: 'nearest'});
@@ -202,7 +206,7 @@ export function createPage(startWorker) {
                         given: (bytes) => run.given.add(bytes)});
     // A run stopped and followed at once by the next leaves its line to it.
     run.outcome.then((said) => {
-      if (said !== null && !run.disposed) show(elements.status, said);
+      if (said !== null && !run.disposed) view.set('status', [said]);
     });
     return run;
   }
@@ -211,7 +215,7 @@ export function createPage(startWorker) {
   function startOnInput(name, input, text = null) {
     const run = runner.begin(new Run(name));
     run.given = text === null ? null : new GivenInput(text, true);
-    runOnInput({elements, view, state, startWorker}, run, input, outputSinks(run));
+    runOnInput({elements, view, outputView, state, startWorker}, run, input, outputSinks(run));
     return run;
   }
 
@@ -221,11 +225,11 @@ export function createPage(startWorker) {
     return startOnInput(name, {kind: 'blob', blob, size: blob.size}, text);
   }
 
-  const copyOutput = () => copyToClipboard(state.output, elements['input-status'], announce);
-  followControls(elements, {runner, state, startInTerminal, startOnInput, startOnText,
+  const copyOutput = () => copyToClipboard(state.output, view, announce);
+  followControls(elements, {view, runner, state, startInTerminal, startOnInput, startOnText,
                             copyOutput});
-  followIdleTerminal(term, runner, elements.status);
-  return pageApi({term, state, running, runStarted, runner, announce, pictureDrawn,
+  followIdleTerminal(view, term, runner);
+  return pageApi({view, term, state, running, runStarted, runner, announce, pictureDrawn,
                   startInTerminal, startOnInput, startOnText});
 }
 
@@ -236,7 +240,7 @@ function pageApi(page) {
   // A run's end as its words, in the page's language (null if it was left).
   const asText = (outcome) => outcome.then((end) => (end === null ? null : String(end)));
   return {
-    term: page.term, state: page.state, running: page.running, runStarted: page.runStarted,
+    view: page.view, term: page.term, state: page.state, running: page.running, runStarted: page.runStarted,
     runner, announce: page.announce, pictureDrawn: page.pictureDrawn,
     runInTerminal: (name) => asText(startInTerminal(name).outcome),
     startInTerminal,

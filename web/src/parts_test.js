@@ -17,7 +17,9 @@ for (const name of ['document', 'window', 'location', 'history', 'Event', 'DOMPa
 Object.defineProperty(globalThis, 'navigator', {value: win.navigator, configurable: true});
 
 const {Emitter} = await import('./disposables.js');
-const {setLanguage, language, show} = await import('./language.js');
+const {language, sentence} = await import('./language.js');
+const {keepWords, PageView} = await import('./page_view.js');
+const {OutputView} = await import('./output_view.js');
 const {CribPanel} = await import('./crib_panel.js');
 const {DisplaySettings} = await import('./display.js');
 const {FileDrop} = await import('./file_drop.js');
@@ -32,8 +34,11 @@ const byId = (id) => document.getElementById(id);
 function fakePage() {
   const term = {options: {}, loadAddon: (addon) => addon.activate(term),
                 attachCustomKeyEventHandler: () => {}};
+  const view = new PageView();
+  for (const id of ['status', 'input-status']) keepWords(view, id);
+  new OutputView(view, byId('output'));
   return {
-    term, running: new Emitter(), runStarted: new Emitter(),
+    view, term, running: new Emitter(), runStarted: new Emitter(),
     runner: {current: null, busy: false},
     announced: [],
     announce(text) {
@@ -53,19 +58,19 @@ function chooseProgram(name) {
 test('the learner panel shows the chosen program in the page\'s language', () => {
   const page = fakePage();
   const panel = new LearnerPanel();
-  setLanguage('en');
+  page.view.setLanguage('en');
   panel.activate(page);
   chooseProgram('wheeldec');
   assert.strictEqual(byId('learner-heading').textContent, 'wheeldec in English');
   assert.match(byId('example').textContent, /lemon/);
-  setLanguage('cs');
+  page.view.setLanguage('cs');
   assert.notStrictEqual(byId('learner-heading').textContent, 'wheeldec in English');
   page.running.fire(true, {name: 'wheeldec'});
   assert.strictEqual(byId('example').disabled, true);
   page.running.fire(false, null);
   assert.strictEqual(byId('example').disabled, false);
   panel.dispose();
-  setLanguage('en');
+  page.view.setLanguage('en');
 });
 
 test('a cribscan run is followed by the crib picture, any other by the rule', () => {
@@ -100,9 +105,9 @@ test('a link that cannot be read says why; while a run goes, the offer says it s
      });
 
 test('each part, disposed, follows nothing of the page any more', () => {
-  setLanguage('en');
-  show(byId('link-status'));
   const page = fakePage();
+  page.view.setLanguage('en');
+  byId('link-status').textContent = '';
   const parts = [new LanguageChoice(), new DisplaySettings(), new LearnerPanel(),
                  new CribPanel(), new FileDrop(), new LinkPanel(), new RulePanel()];
   for (const part of parts) part.activate(page);
@@ -116,7 +121,7 @@ test('each part, disposed, follows nothing of the page any more', () => {
   byId('language').value = 'cs';
   byId('language').dispatchEvent(new Event('change'));
   assert.strictEqual(language(), 'en', 'the language control no longer sets it');
-  setLanguage('cs');
+  page.view.setLanguage('cs');
   assert.strictEqual(document.documentElement.lang, 'en');
   assert.strictEqual(byId('learner-heading').textContent, heading);
   assert.strictEqual(byId('example').disabled, example);
@@ -126,8 +131,134 @@ test('each part, disposed, follows nothing of the page any more', () => {
   location.hash = '#run?program=nothing';
   window.dispatchEvent(new Event('hashchange'));
   assert.strictEqual(byId('link-status').textContent, '');
-  setLanguage('en');
+  page.view.setLanguage('en');
   location.hash = '';
 });
+
+// Every text and accessible name of the page's own words, by where it
+// stands (as the browser test reads them): not what the programs write,
+// nor the input a link holds, nor the announcement, said once in its
+// moment's language.
+function pageWords() {
+  const theirs = '#terminal, #output, #input, #link-input, #announcement, ' +
+      '#learner-prompts td:first-child, #learner-example, code, script, style';
+  const found = {};
+  const all = Array.from(document.body.querySelectorAll('*'));
+  all.forEach((element, at) => {
+    if (element.parentElement.closest(theirs)) return;
+    const where = (element.id ? '#' + element.id : element.tagName + ' ' + at);
+    const own = Array.from(element.childNodes, (node) => (node.nodeType === 3 ? node.textContent
+                                                                            : '')).join('').trim();
+    if (!element.matches(theirs) && /\p{L}{2}/u.test(own)) found[where] = own;
+    for (const name of ['aria-label', 'title', 'placeholder', 'alt']) {
+      const value = element.getAttribute(name);
+      if (value && !(element.matches(theirs) && name === 'placeholder')) {
+        found[where + ' ' + name] = value;
+      }
+    }
+  });
+  return found;
+}
+
+// Words that are the same in English and Czech: names, the languages' own
+// names, and words the two languages share.
+const kSameInBothLanguages = new Set(['ciphers', 'English', 'Čeština', 'Program', 'Licence',
+                                      'text', 'shiftenc', 'cribscan', 'wheeldec']);
+
+const encoded = (text) => new TextEncoder().encode(text);
+const lines = (...all) => all.map((line) => line + '\r\n').join('');
+
+// A terminal run of `name` given `typed`, its output `output`, ended.
+async function terminalRun(page, name, typed, output) {
+  const run = {name, disposed: false};
+  page.running.fire(true, run);
+  const sinks = page.runStarted.fire(run).filter((sink) => sink);
+  for (const sink of sinks) {
+    if (sink.typed) sink.typed(typed, false);
+    sink.push(encoded(output));
+  }
+  page.running.fire(false, null);
+  await Promise.all(sinks.map((sink) => sink.end(typed)));
+}
+
+// The states the page's parts draw, each reached from the last.
+const kStates = [
+  ['nothing run yet', () => {}],
+  ['a link that cannot be read', () => {
+    location.hash = '#run?program=nothing';
+    window.dispatchEvent(new Event('hashchange'));
+  }],
+  ['a link offered, a run going', (page) => {
+    location.hash = '#run?program=shiftenc&input=lemon%0Aattack%0A';
+    window.dispatchEvent(new Event('hashchange'));
+    page.view.set('status', [sentence('running', 'shiftenc')]);
+    page.running.fire(true, {name: 'shiftenc'});
+  }],
+  ['the rule picture pending', (page) => {
+    page.runStarted.fire({name: 'shiftenc', disposed: false});
+  }],
+  ['the rule picture at its third step, a run stopped', async (page) => {
+    await terminalRun(page, 'shiftenc', 'lemon\nattack\n', lines(
+        '-- Sifrovator Viegenrovy sifry --', 'Zadejte klic:', 'Zadejte plaintext:',
+        'Vysledek:', 'lxfopv'));
+    byId('rule-next').click();
+    byId('rule-next').click();
+    assert.match(byId('rule-step').textContent, /^Column 3 of 6: ‘t’ under key ‘m’/);
+    page.view.set('status', [sentence('stopped', 'shiftenc', sentence('stopButton'))]);
+  }],
+  ['wheeldec\'s rule, a file run\'s output', async (page) => {
+    chooseProgram('wheeldec');
+    await terminalRun(page, 'wheeldec', 'lemon\nLXFOPV\n\n', lines(
+        '-- Desifrovator Albertiho sifry --', 'Key:?', 'Input:?', 'output:', 'ATTACK'));
+    page.view.set('input-status', [sentence('outputBytes', sentence('ended', 'wheeldec', 0),
+                                            4), sentence('standardError', 'x')]);
+  }],
+  ['no result, the table of the picture before', async (page) => {
+    await terminalRun(page, 'wheeldec', 'lemon\n', lines('-- Desifrovator Albertiho sifry --',
+                                                         'Key:?', 'Input:?'));
+    assert.match(byId('rule-table').caption.textContent, /wheeldec/);
+  }],
+  ['the crib picture pending', () => {
+    chooseProgram('cribscan');
+    page.runStarted.fire({name: 'cribscan', disposed: false});
+  }],
+  ['the crib picture drawn', async (page) => {
+    await terminalRun(page, 'cribscan', 'apple\nwrkizeo\n', lines(
+        '-- Desifrovator Viegenrovy sifry --',
+        'Zadejte slovo, ktere se ma v plainetxtu vyskytovat:', 'Zadejte zasifrovany text:',
+        'Mozne klice:', '0: wcvxv', '1: rvtoa', '2: ktktk', '3: ikpd', '4: zpz', '5: ez',
+        '6: o', 'Mozne realne klice:', 'Delka klice = 2:', '2: ktktk', 'Delka klice = 3:',
+        'Delka klice = 4:', '2: ktktk'));
+  }],
+];
+const page = fakePage();
+
+test('each state drawn in Czech keeps no English word, and in English again is as it was',
+     async () => {
+       const parts = [new LanguageChoice(), new DisplaySettings(), new LearnerPanel(),
+                      new CribPanel(), new FileDrop(), new LinkPanel(), new RulePanel()];
+       for (const part of parts) part.activate(page);
+       page.view.setLanguage('en');
+       chooseProgram('shiftenc');
+       try {
+         for (const [name, reach] of kStates) {
+           await reach(page);
+           const english = pageWords();
+           page.view.setLanguage('cs');
+           const czech = pageWords();
+           const left = Object.keys(english).filter(
+               (where) => english[where] === czech[where] &&
+                   !kSameInBothLanguages.has(english[where]));
+           assert.deepStrictEqual(left.map((where) => where + ': ' + english[where]), [],
+                                  name + ': English left in Czech');
+           page.view.setLanguage('en');
+           assert.deepStrictEqual(pageWords(), english, name + ': English again');
+         }
+         assert.strictEqual(byId('crib-save').disabled, false);
+       } finally {
+         for (const part of parts) part.dispose();
+         location.hash = '';
+       }
+     });
 
 test.after(() => win.happyDOM.close());

@@ -6,7 +6,7 @@
 import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rule_picture.js';
 import {Disposables} from './disposables.js';
 import {kPictureInputBytes} from './terminal_run.js';
-import {onLanguage, say, sentence, show} from './language.js';
+import {language, say, sentence} from './language.js';
 import {drawSvgInto, SvgFile} from './svg_file.js';
 import {blobText} from './utf8.js';
 
@@ -30,43 +30,84 @@ function tableRows(program) {
   return rows;
 }
 
+// The cell of a step's letters, and its row's and column's letters.
+function markCell(table, letters) {
+  for (const marked of table.querySelectorAll('.current, .current-header'))
+    marked.classList.remove('current', 'current-header');
+  if (!letters) return;
+  const [row, place] = letters;
+  const rows = table.tBodies[0].children;
+  rows[row + 1].children[place + 1].classList.add('current');
+  rows[row + 1].children[0].classList.add('current-header');
+  rows[0].children[place + 1].classList.add('current-header');
+}
+
+// Draws the rule's section from its slice of the page's state: the
+// program chosen, the run's program (null before the first), what the
+// section says, and the picture (ruleColumns) at its step, if one is
+// drawn. `kept` holds the table drawn last and the SVG that Save gives.
+function drawRule({chosen, program, said, picture, step}, kept) {
+  byId('rule').hidden = program === null || chosen !== program;
+  byId('rule-said').textContent = said ? String(said) : '';
+  const count = picture ? picture.columns.length : 0;
+  const [back, next, save] = ['rule-back', 'rule-next', 'rule-save'].map(byId);
+  kept.svg.forget();
+  // The table of each program, once in each language; once drawn, it
+  // stays, though a run draws no picture.
+  const table = byId('rule-table');
+  const tableOf = count ? program : kept.table && kept.table.program;
+  if (tableOf && (!kept.table || kept.table.program !== tableOf ||
+                  kept.table.language !== language())) {
+    kept.table = {program: tableOf, language: language()};
+    table.tBodies[0].replaceChildren(...tableRows(tableOf));
+    table.caption.textContent = say('ruleTableCaption', tableOf);
+  }
+  if (!count) {
+    byId('rule-picture').replaceChildren();
+    byId('rule-step').textContent = '';
+    back.disabled = next.disabled = save.disabled = true;
+    return;
+  }
+  const svg = drawRuleSvg(program, picture, step);
+  drawSvgInto(byId('rule-picture'), svg);
+  kept.svg.keep(svg);
+  const column = picture.columns[step];
+  markCell(table, column.letters);
+  byId('rule-step').textContent = say('ruleStep', step + 1, count, stepWords(column));
+  back.disabled = step === 0;
+  next.disabled = step === count - 1;
+  save.disabled = false;
+}
+
+// What the section says of a picture of `count` of the text's columns.
+function pictureSaid(picture, whole) {
+  const count = picture ? picture.columns.length : 0;
+  if (!count) return sentence(picture ? 'ruleEmpty' : 'ruleNoResult');
+  if (count === picture.total) return sentence('ruleEach');
+  return whole ? sentence('ruleFirstOf', count, picture.total)
+      : sentence('ruleFirstOfLonger', count);
+}
+
 export class RulePanel {
   #parts = new Disposables();
   #page = null;
-  #section = byId('rule');
-  #said = byId('rule-said');
-  #pictureBox = byId('rule-picture');
-  #back = byId('rule-back');
-  #next = byId('rule-next');
-  #save = byId('rule-save');
-  #step = byId('rule-step');
-  #table = byId('rule-table');
-  // The picture shown, {program, picture}, the step, and what it was drawn
-  // from, to draw it again in another language.
-  #shown = null;
-  #current = 0;
-  #lastShown = null;
-  #svg = new SvgFile();
-  #tableOf = null;
+  #view = null;
+  #kept = {table: null, svg: new SvgFile()};
 
   activate(page) {
     this.#page = page;
+    const view = this.#view = page.view;
     const programChoice = byId('program');
+    this.#parts.add(view.keep('rule', (state) => drawRule(state, this.#kept),
+                              {chosen: programChoice.value, program: null, said: null,
+                               picture: null, step: 0}));
     this.#parts.add(page.runStarted.on((run) => (run.name === 'cribscan' ? null
                                                                           : this.#follow(run))));
     this.#parts.listen(programChoice, 'change', () => {
-      this.#section.hidden = !this.#shown || this.#shown.program !== programChoice.value;
+      view.update('rule', {chosen: programChoice.value});
     });
-    // In another language: the table, whether a picture stands or not,
-    // and the same picture at the same step.
-    this.#parts.add(onLanguage(() => {
-      const drawn = this.#tableOf;
-      this.#tableOf = null;
-      if (drawn) this.#drawTable(drawn);
-      if (this.#lastShown) this.#show(...this.#lastShown, this.#current);
-    }));
     this.#followSteps();
-    this.#parts.add(() => this.#svg.forget());
+    this.#parts.add(() => this.#kept.svg.forget());
   }
 
   dispose() {
@@ -75,90 +116,42 @@ export class RulePanel {
 
   // The buttons, the keys on the picture, and Save.
   #followSteps() {
-    this.#parts.listen(this.#back, 'click', () => this.#showStep(this.#current - 1));
-    this.#parts.listen(this.#next, 'click', () => this.#showStep(this.#current + 1));
-    this.#parts.listen(this.#pictureBox, 'keydown', (event) => {
-      const shown = this.#shown;
-      const to = {ArrowLeft: this.#current - 1, ArrowRight: this.#current + 1, Home: 0,
-                  End: shown ? shown.picture.columns.length - 1 : 0}[event.key];
-      if (to === undefined || !shown) return;
+    const step = () => this.#view.get('rule').step;
+    this.#parts.listen(byId('rule-back'), 'click', () => this.#showStep(step() - 1));
+    this.#parts.listen(byId('rule-next'), 'click', () => this.#showStep(step() + 1));
+    this.#parts.listen(byId('rule-picture'), 'keydown', (event) => {
+      const {picture} = this.#view.get('rule');
+      const to = {ArrowLeft: step() - 1, ArrowRight: step() + 1, Home: 0,
+                  End: picture ? picture.columns.length - 1 : 0}[event.key];
+      if (to === undefined || !picture) return;
       event.preventDefault();
       this.#showStep(to);
     });
-    this.#parts.listen(this.#save, 'click', () => {
-      if (this.#svg.kept) this.#svg.save(this.#shown.program + '-picture.svg');
+    this.#parts.listen(byId('rule-save'), 'click', () => {
+      this.#kept.svg.save(this.#view.get('rule').program + '-picture.svg');
     });
   }
 
-  // The table of the chosen program, once.
-  #drawTable(program) {
-    if (this.#tableOf === program) return;
-    this.#tableOf = program;
-    this.#table.tBodies[0].replaceChildren(...tableRows(program));
-    this.#table.caption.textContent = say('ruleTableCaption', program);
-  }
-
   #showStep(index) {
-    const shown = this.#shown;
-    if (!shown || !shown.picture.columns.length) return;
-    const count = shown.picture.columns.length;
-    const current = this.#current = Math.max(0, Math.min(count - 1, index));
-    const svg = drawRuleSvg(shown.program, shown.picture, current);
-    drawSvgInto(this.#pictureBox, svg);
-    this.#svg.keep(svg);
-    const column = shown.picture.columns[current];
-    this.#markCell(column.letters);
-    this.#step.textContent = say('ruleStep', current + 1, count, stepWords(column));
-    this.#back.disabled = current === 0;
-    this.#next.disabled = current === count - 1;
+    const {picture} = this.#view.get('rule');
+    if (!picture || !picture.columns.length) return;
+    const step = Math.max(0, Math.min(picture.columns.length - 1, index));
+    this.#view.update('rule', {step});
   }
 
-  // The cell of a step's letters, and its row's and column's letters.
-  #markCell(letters) {
-    for (const marked of this.#table.querySelectorAll('.current, .current-header'))
-      marked.classList.remove('current', 'current-header');
-    if (!letters) return;
-    const [row, place] = letters;
-    const rows = this.#table.tBodies[0].rows;
-    rows[row + 1].cells[place + 1].classList.add('current');
-    rows[row + 1].cells[0].classList.add('current-header');
-    rows[0].cells[place + 1].classList.add('current-header');
-  }
-
-  #show(program, input, output, whole, at = 0) {
-    this.#lastShown = [program, input, output, whole];
+  #show(program, input, output, whole) {
     const picture = ruleColumns(program, input, output);
-    this.#shown = picture ? {program, picture} : null;
-    this.#section.hidden = byId('program').value !== program;
-    const count = picture ? picture.columns.length : 0;
-    this.#save.disabled = !count;
-    if (!count) {
-      this.#pictureBox.replaceChildren();
-      this.#step.textContent = '';
-      this.#back.disabled = this.#next.disabled = true;
-      show(this.#said, sentence(picture ? 'ruleEmpty' : 'ruleNoResult'));
-      return;
-    }
-    if (count === picture.total) show(this.#said, sentence('ruleEach'));
-    else if (whole) show(this.#said, sentence('ruleFirstOf', count, picture.total));
-    else show(this.#said, sentence('ruleFirstOfLonger', count));
-    this.#drawTable(program);
-    this.#showStep(at);
-    if (!this.#section.hidden) this.#page.pictureDrawn(this.#section);
+    this.#view.update('rule', {program, picture, step: 0, said: pictureSaid(picture, whole)});
+    const section = byId('rule');
+    if (picture && picture.columns.length && !section.hidden) this.#page.pictureDrawn(section);
   }
 
   // The sink of a shiftenc or wheeldec run's output (page.js, runStarted).
+  // Nothing to save or step through until the picture is drawn.
   #follow(run) {
     const program = run.name;
-    this.#shown = null;
-    this.#lastShown = null;
-    this.#svg.forget();
-    this.#pictureBox.replaceChildren();
-    this.#step.textContent = '';
-    // Nothing to save or step through until the picture is drawn.
-    this.#save.disabled = this.#back.disabled = this.#next.disabled = true;
-    show(this.#said, sentence('picturePending'));
-    this.#section.hidden = byId('program').value !== program;
+    this.#view.update('rule', {program, picture: null, step: 0,
+                               said: sentence('picturePending')});
     // The start of the output, where the first columns' results are.
     const start = [];
     let startBytes = 0;
@@ -185,7 +178,7 @@ export class RulePanel {
       inputHead = await blobText(input.slice(0, kPictureInputBytes));
     } catch {
       // A file that changed or went during the run.
-      if (!run.disposed) show(this.#said, sentence('inputGone'));
+      if (!run.disposed) this.#view.update('rule', {said: sentence('inputGone')});
       return;
     }
     if (!run.disposed) this.#show(run.name, inputHead, head, input.size <= kPictureInputBytes);

@@ -2,7 +2,8 @@
 // Czech in Czech; and the first language from the visit and the browser.
 import assert from 'node:assert';
 import {test} from 'node:test';
-import {firstLanguage, say, sentence, setLanguage, show} from './language.js';
+import {firstLanguage, say, sentence, setLanguage} from './language.js';
+import {drawWords, PageView} from './page_view.js';
 import {kWords} from './words.js';
 
 test('every word is in English and in Czech, of the same kind', () => {
@@ -64,22 +65,26 @@ test('the first language: the visit\'s choice, else the browser\'s', () => {
   }
 });
 
-test('a sentence shown is said again in each language the page changes to', () => {
+test('a view\'s sentences are said again in each language the page changes to', () => {
+  const view = new PageView();
   const status = {textContent: ''};
   const other = {textContent: ''};
-  show(status, sentence('stopped', 'shiftenc', sentence('stopButton')));
-  show(other, sentence('outputBytes', sentence('ended', 'wheeldec', 0), 4),
-       sentence('standardError', 'x'));
-  setLanguage('cs');
+  view.keep('status', (sentences) => drawWords(status, sentences), []);
+  view.keep('other', (sentences) => drawWords(other, sentences), []);
+  view.set('status', [sentence('stopped', 'shiftenc', sentence('stopButton'))]);
+  view.set('other', [sentence('outputBytes', sentence('ended', 'wheeldec', 0), 4),
+                     sentence('standardError', 'x')]);
+  view.setLanguage('cs');
   assert.strictEqual(status.textContent, 'shiftenc zastaven: běh ukončilo tlačítko Zastavit');
   assert.strictEqual(other.textContent,
                      'wheeldec skončil s návratovým kódem 0, výstup: 4 bajty; standardní chybový ' +
                      'výstup: x');
-  setLanguage('en');
+  view.setLanguage('en');
   assert.strictEqual(status.textContent, 'shiftenc stopped: the Stop button ended the run');
-  // Shown plain text, or nothing, it stays as it is.
-  show(status, 'plain');
-  setLanguage('cs');
+  // Plain text, or nothing, stays as it is.
+  view.set('status', ['plain']);
+  view.setLanguage('cs');
   assert.strictEqual(status.textContent, 'plain');
-  setLanguage('en');
+  view.setLanguage('en');
+  assert.throws(() => view.keep('status', () => {}, []), /twice/);
 });
