@@ -443,11 +443,11 @@ const sections = [
     },
   },
   {
-    name: 'Stop by keyboard, a key in the idle terminal, the text box\'s placeholder',
+    name: 'Stop by keyboard, a key in the idle terminal',
     async run(page, t) {
       const h = helpers(page, t);
       // Stop by keyboard leaves the focus on Run; a key in the idle terminal
-      // says how to start; the text box suggests the chosen program's input.
+      // says how to start.
       await page.selectOption('#program', 'shiftenc');
       await page.click('#run');
       await page.waitForFunction(() => window.ciphersPage.isRunning());
@@ -462,13 +462,7 @@ const sections = [
       t.check('a key in the idle terminal says how to start', await page.textContent('#status'),
             'No program is running: choose one and press Run in the terminal, or Type its ' +
             'example.');
-      const placeholders = [];
-      for (const name of ['shiftenc', 'cribscan', 'wheeldec']) {
-        await page.selectOption('#program', name);
-        placeholders.push(await page.getAttribute('#input', 'placeholder'));
-      }
-      t.check('the text box suggests the chosen program\'s example', placeholders,
-            ['lemon\nattackatdawn', 'apple\nwrkizeo', 'lemon\nLXFOPV EFRNHR\n\n']);
+      await page.selectOption('#program', 'wheeldec');
       await page.setViewportSize({width: 1920, height: 1080});
       await h.shot('desktop-1920x1080');
     },
@@ -740,20 +734,15 @@ const sections = [
         await opened.close();
       }
 
-      // A link that cannot be read says so and changes nothing else.
-      const bad = [
-        ['#run?program=rm&input=a', 'names none of this page\'s programs'],
-        ['#run?program=shiftenc', 'holds no run that this page can read'],
-        ['#run?program=shiftenc&input=' + 'a'.repeat((64 << 10) + 1), 'longer than the 64 KiB'],
-      ];
-      for (const [badFragment, said] of bad) {
-        await page.goto(t.origin + '/?' + bad.indexOf(badFragment) + badFragment);
-        await page.waitForFunction(() => window.ciphersPage !== undefined);
-        await page.waitForFunction(() => document.getElementById('link-status').textContent);
-        t.check('a bad link: ' + said, (await page.textContent('#link-status')).includes(said), true);
-        t.check('a bad link changes nothing', [await page.inputValue('#program'),
-            await page.isHidden('#link-offer')], ['shiftenc', true]);
-      }
+      // A link that cannot be read, as a page opened at it shows it (the
+      // kinds of bad link are parts_test.js's table).
+      await page.goto(t.origin + '/#run?program=rm&input=a');
+      await page.waitForFunction(() => window.ciphersPage !== undefined);
+      await page.waitForFunction(() => document.getElementById('link-status').textContent);
+      t.check('a bad link says so and changes nothing', [
+        (await page.textContent('#link-status')).includes('names none of this page\'s programs'),
+        await page.inputValue('#program'), await page.isHidden('#link-offer')],
+              [true, 'shiftenc', true]);
       await h.axe('bad link');
       await h.shot('link-bad');
     },
@@ -914,7 +903,7 @@ const sections = [
               ['The picture is drawn when the run ends.', true, true, true]);
       await page.selectOption('#language', 'cs');
       t.check('the picture to come, said again in Czech', await page.textContent('#rule-said'),
-              'Obrázek se nakreslí, až běh skončí.');
+              'Obrázek se nakreslí, až program skončí.');
       await page.selectOption('#language', 'en');
 
       // A typed line past what a link may hold: no link, and one sentence.

@@ -31,10 +31,9 @@ function drawOffer({offered, busy}) {
   typeButton.textContent = say(typeButton.dataset.say);
   runButton.textContent = say(runButton.dataset.say);
   byId('link-offer').hidden = !offered;
-  if (!offered) return;
-  const {program, input} = offered;
-  byId('link-offer-said').textContent = say('linkOffer', program);
-  byId('link-input').textContent = input === '' ? say('linkNoInput') : shownInput(input);
+  byId('link-offer-said').textContent = offered ? say('linkOffer', offered.program) : '';
+  byId('link-input').textContent = !offered ? ''
+      : offered.input === '' ? say('linkNoInput') : shownInput(offered.input);
 }
 
 export class LinkPanel {

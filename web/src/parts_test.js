@@ -87,22 +87,66 @@ test('a cribscan run is followed by the crib picture, any other by the rule', ()
   for (const part of parts) part.dispose();
 });
 
-test('a link that cannot be read says why; while a run goes, the offer says it stops it',
+test('a link that cannot be read says why and changes nothing else', () => {
+  const cases = [
+    ['#run?program=rm&input=a', 'names none of this page\'s programs'],
+    ['#run?program=shiftenc', 'holds no run that this page can read'],
+    ['#run?input=a', 'holds no run that this page can read'],
+    ['#run?program=shiftenc&input=' + 'a'.repeat((64 << 10) + 1), 'longer than the 64 KiB'],
+    ['#run?program=shiftenc&input=' + '%C3%A9'.repeat((32 << 10) + 1), 'longer than the 64 KiB'],
+  ];
+  for (const [fragment, said] of cases) {
+    const page = fakePage();
+    chooseProgram('shiftenc');
+    location.hash = fragment;
+    const panel = new LinkPanel();
+    panel.activate(page);
+    try {
+      assert.match(byId('link-status').textContent, new RegExp(said), fragment.slice(0, 40));
+      assert.deepStrictEqual([byId('program').value, byId('link-offer').hidden,
+                              page.announced.length], ['shiftenc', true, 1]);
+    } finally {
+      panel.dispose();
+      location.hash = '';
+    }
+  }
+});
+
+test('a link offers its program and input; while a run goes, the offer says it stops it',
      () => {
        const page = fakePage();
        const panel = new LinkPanel();
-       location.hash = '#run?program=nothing';
-       panel.activate(page);
-       assert.notStrictEqual(byId('link-status').textContent, '');
-       assert.strictEqual(byId('link-offer').hidden, true);
-       page.running.fire(true, {name: 'shiftenc'});
-       assert.strictEqual(byId('link-type').dataset.say, 'linkTypeStopping');
-       assert.strictEqual(byId('make-link').disabled, true);
-       page.running.fire(false, null);
-       assert.strictEqual(byId('link-type').dataset.say, 'linkType');
-       panel.dispose();
-       location.hash = '';
+       location.hash = '#run?' + new URLSearchParams({program: 'cribscan',
+                                                      input: 'lemon\nattack\x01at dawn'});
+       try {
+         panel.activate(page);
+         assert.deepStrictEqual([byId('program').value, byId('link-offer').hidden,
+                                 byId('link-input').textContent, byId('link-status').textContent],
+                                ['cribscan', false, 'lemon\nattack^Aat dawn', '']);
+         page.running.fire(true, {name: 'shiftenc'});
+         assert.strictEqual(byId('link-type').dataset.say, 'linkTypeStopping');
+         assert.strictEqual(byId('make-link').disabled, true);
+         page.running.fire(false, null);
+         assert.strictEqual(byId('link-type').dataset.say, 'linkType');
+       } finally {
+         panel.dispose();
+         location.hash = '';
+         chooseProgram('shiftenc');
+       }
      });
+
+test('the text box suggests the chosen program\'s example', () => {
+  const page = fakePage();
+  const panel = new LearnerPanel();
+  panel.activate(page);
+  const placeholders = ['shiftenc', 'cribscan', 'wheeldec'].map((name) => {
+    chooseProgram(name);
+    return byId('input').placeholder;
+  });
+  panel.dispose();
+  assert.deepStrictEqual(placeholders, ['lemon\nattackatdawn', 'apple\nwrkizeo',
+                                        'lemon\nLXFOPV EFRNHR\n\n']);
+});
 
 test('each part, disposed, follows nothing of the page any more', () => {
   const page = fakePage();
