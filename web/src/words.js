@@ -208,8 +208,8 @@ export const kWords = {
     send: 'Odeslat',
     terminalKeysSummary: 'Klávesy terminálu',
     terminalKeys: 'Enter odešle řádek; Ctrl-D na začátku řádku ukončí vstup; Ctrl-C nebo ' +
-        'Zastavit ukončí program okamžitě, ať je kdekoli. Backspace, Ctrl-U a Ctrl-W vezmou ' +
-        'zpět znak, celý řádek a slovo; Ctrl-S zadrží výstup až do Ctrl-Q. Během běhu se ' +
+        'tlačítko „Zastavit“ ukončí program okamžitě, ať je kdekoli. Backspace, Ctrl-U a Ctrl-W vezmou ' +
+        'zpět znak, celý řádek a slovo; Ctrl-S zadrží výstup až do Ctrl-Q. Za běhu programu se ' +
         'Tab píše do terminálu a Shift+Tab z něj odejde.',
     nothingSent: 'Vše běží přímo ve vašem prohlížeči: ukládá se jen zvolený jazyk a nic ' +
         'se nikam neposílá.',
@@ -254,10 +254,10 @@ export const kWords = {
     stopped: (name, why) => name + ' zastaven: ' + why,
     couldNotStart: (name, why) => name + ' se nepodařilo spustit: ' + why,
     workerFailed: 'worker selhal',
-    stopButton: 'běh ukončilo tlačítko Zastavit',
+    stopButton: 'ukončilo ho tlačítko „Zastavit“',
     otherProgram: 'byl vybrán jiný program',
-    linkTaken: 'nahradil ho běh z odkazu',
-    interrupted: (key) => 'běh ukončila klávesa ' + key,
+    linkTaken: 'nahradilo ho spuštění z odkazu',
+    interrupted: (key) => 'ukončila ho klávesa ' + key,
     outputBytes: (ended, size) => ended + ', výstup: ' + czechCount(size, 'bajt', 'bajty',
                                                                         'bajtů'),
     standardError: (report) => '; standardní chybový výstup: ' + report,
@@ -276,19 +276,19 @@ export const kWords = {
     typeExample: (lines) => 'Vepsat příklad: ' + lines,
     emptyLine: '(prázdný řádek)',
     fileDropped: (name, size) => 'Vstupem je soubor ' + name + ' (' +
-        czechCount(size, 'bajt', 'bajty', 'bajtů') + '): přečte ho Spustit s tímto vstupem.',
-    picturePending: 'Obrázek se nakreslí, až běh skončí.',
+        czechCount(size, 'bajt', 'bajty', 'bajtů') + '): přečte ho tlačítko „Spustit s tímto vstupem“.',
+    picturePending: 'Obrázek se nakreslí, až program skončí.',
     inputGone: 'Vstup se nepodařilo znovu přečíst, obrázek proto není.',
 
-    linkMalformed: 'Adresa tohoto odkazu neobsahuje běh, který by stránka uměla přečíst, ' +
+    linkMalformed: 'Adresa tohoto odkazu neobsahuje spuštění, které by stránka uměla přečíst, ' +
         'proto se nic nezměnilo.',
     linkTooLong: 'Vstup tohoto odkazu je delší než 64 KiB, které odkaz smí obsahovat, proto ' +
         'se nic nezměnilo.',
     linkNoProgram: 'Tento odkaz neuvádí žádný z programů stránky (shiftenc, cribscan, ' +
         'wheeldec), proto se nic nezměnilo.',
     linkInputTooLong: 'Vstup je delší než 64 KiB, které odkaz smí obsahovat. Odkaz nevznikl.',
-    linkFileRun: 'Běh nad souborem do odkazu nepatří: vložte jeho text do textového pole, ' +
-        'spusťte ho a odkažte na ten běh.',
+    linkFileRun: 'Spuštění nad souborem do odkazu nepatří: vložte jeho text do textového ' +
+        'pole, spusťte ho a odkažte na toto spuštění.',
     linkMade: 'Adresa teď obsahuje toto spuštění: zkopírujte ji nebo odkaz níže a sdílejte ho.',
     linkOffer: (name) => 'Tento odkaz obsahuje spuštění programu ' + name + ' se vstupem níže. ' +
         'Nic se nespustí, dokud si nevyberete.',
@@ -333,7 +333,7 @@ export const kWords = {
         ' klíče (výpis je obsahuje všechny)',
     cribEndsIn: (error) => 'Výpis končí chybou ' + error,
     cribNoList: 'Výpis nemá seznam pravděpodobných klíčů.',
-    cribCut: 'Výpis je neúplný: běh skončil dřív, než byl seznam pravděpodobných klíčů celý.',
+    cribCut: 'Výpis je neúplný: program skončil dřív, než byl seznam pravděpodobných klíčů celý.',
     cribDrawing: (position, key, periods, places) => 'pozice ' + position + ': klíč ' + key +
         ' (perioda ' + periods + ')' + (places ? ', jeho prvních ' + places + ' míst' : ''),
     cribRows: ['šifrový text', 'slovo', 'klíč'],

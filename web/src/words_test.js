@@ -75,7 +75,7 @@ test('a view\'s sentences are said again in each language the page changes to', 
   view.set('other', [sentence('outputBytes', sentence('ended', 'wheeldec', 0), 4),
                      sentence('standardError', 'x')]);
   view.setLanguage('cs');
-  assert.strictEqual(status.textContent, 'shiftenc zastaven: běh ukončilo tlačítko Zastavit');
+  assert.strictEqual(status.textContent, 'shiftenc zastaven: ukončilo ho tlačítko „Zastavit“');
   assert.strictEqual(other.textContent,
                      'wheeldec skončil s návratovým kódem 0, výstup: 4 bajty; standardní chybový ' +
                      'výstup: x');
