@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 #include <utility>
 
 namespace frame {
@@ -35,20 +34,6 @@ TextLine& TextLine::append(TextView text) {
   const CharCode* from = own ? data() + offset : text.data();
   std::memmove(out, from, text.size() * sizeof(CharCode));
   return *this;
-}
-
-void PrintTo(const TextLine& text, std::ostream* out) {
-  *out << "u\"";
-  for (const CharCode code : text) {
-    if (code >= 0x20 && code < 0x7F && code != u'"' && code != u'\\') {
-      *out << static_cast<char>(code);
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      *out << "\\x" << kHex[code >> 12] << kHex[(code >> 8) & 15]
-           << kHex[(code >> 4) & 15] << kHex[code & 15];
-    }
-  }
-  *out << '"';
 }
 
 TextLine ToLowerAscii(TextLine text) {

@@ -107,7 +107,8 @@ class TextLine {
   GrowingArray<CharCode> codes_;
 };
 
-// Shows a line in test failures as its codes, escaped where not printable.
+// Shows a line in test failures as its codes, escaped where not printable
+// (defined with the tests' support, testing/text_printing.cc).
 void PrintTo(const TextLine& text, std::ostream* out);
 
 // Returns `text` with the codes A to Z turned into a to z; every other code,
