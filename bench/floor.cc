@@ -14,16 +14,22 @@
 //                  and as many bytes as the word has, turned through a
 //                  table, in lines written 64 KiB at a time: the listing of
 //                  cribscan's report, with no screening after it
+//   floor start    the host's code page learnt from the locale, standard
+//                  input read once, and a banner and two prompts (83
+//                  bytes) written in one write: what any program of the
+//                  three does on an empty input, the floor of its start
 //
 // The turn is one vectorised pass (a byte's XOR, LF kept), the least a cipher can
 // do. Linux only, like the benchmark that runs it: it is a measure of the
 // host, not a program of the project.
 
+#include <langinfo.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +202,21 @@ void Report() {
   }
 }
 
+// A program's start: it cannot write a byte before it knows the host's
+// code page, which the locale names.
+void Start() {
+  std::setlocale(LC_CTYPE, "");
+  if (nl_langinfo(CODESET) == nullptr)
+    Fail("nl_langinfo");
+  char byte;
+  if (read(0, &byte, 1) < 0)
+    Fail("read");
+  static const char kBanner[] =
+      "-- Sifrovator Viegenrovy sifry --\r\nZadejte klic:\r\n"
+      "Zadejte plaintext:\r\nVysledek:\r\n\r\n";
+  WriteAll(kBanner, sizeof kBanner - 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,8 +227,10 @@ int main(int argc, char** argv) {
     Lines();
   else if (shape == "report")
     Report();
+  else if (shape == "start")
+    Start();
   else {
-    std::fputs("usage: floor line|lines|report\n", stderr);
+    std::fputs("usage: floor line|lines|report|start\n", stderr);
     return 2;
   }
   return 0;

@@ -6,7 +6,9 @@ bytes, then runs program and cat in alternation (after a warm-up) and takes
 the median of the pairwise time ratios, so that a drifting machine cancels
 out; then the same against the floor of the program's shape, the least a
 program that holds what it must hold can do here (build/bench/floor, the
-budgets are cat's). Peak RSS comes from GNU time (/usr/bin/time -f %M).
+budgets are cat's). The start-up, on an empty input, is timed against true
+and against the floor of a start, which learns the code page from the
+locale and writes as many bytes. Peak RSS comes from GNU time (/usr/bin/time -f %M).
 
 Usage: whole_process.py BUILD_DIR [--runs N] [--work DIR] [--only PROGRAM]
        whole_process.py BUILD_DIR --against OLD_BUILD_DIR ...
@@ -285,10 +287,13 @@ def measure(args, work):
         progress("%s: start-up" % name)
         ratio, seconds = median_ratio([program], ["/bin/true"], empty, empty, work,
                                       max(args.runs, 21))
+        floor_ratio, _ = median_ratio([program], [floor, "start"], empty, empty, work,
+                                      max(args.runs, 21))
         ok = ratio <= 2.0
         failed |= not ok
         rows.append((name, "empty input (start-up)", "%.4f s" % seconds,
-                     "%.2f x true (<= 2.0)" % ratio, "", "", "yes" if ok else "NO"))
+                     "%.2f x true (<= 2.0)" % ratio, "%.2f" % floor_ratio, "",
+                     "yes" if ok else "NO"))
     header = ("program", "input", "median time", "time / cat", "time / floor",
               "peak RSS / input", "met")
     print("| " + " | ".join(header) + " |")
