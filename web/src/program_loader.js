@@ -3,12 +3,14 @@
 // worker starts from a Blob of that factory and the worker's bundled
 // source, since a worker script cannot be loaded from a folder and a Blob
 // can.
-import {say} from './language.js';
+import {say, sentence} from './language.js';
 import {ScriptLoader} from './script_loader.js';
 import workerSource from 'ciphers:worker-source';
 
-const scripts = new ScriptLoader(globalThis.document,
-                                 (name) => new Error(say('moduleNotLoaded', name)));
+// The error says why as a sentence too, for a status line that says it
+// again in another language.
+const scripts = new ScriptLoader(globalThis.document, (name) => Object.assign(
+    new Error(say('moduleNotLoaded', name)), {said: sentence('moduleNotLoaded', name)}));
 const workerUrls = new Map();
 
 export function loadProgram(name) {

@@ -86,7 +86,7 @@ export async function startProgram(run, startWorker, input, {message, settle}) {
   try {
     worker = await startWorker(run.name);
   } catch (error) {
-    run.finish(sentence('couldNotStart', run.name, error.message));
+    run.finish(sentence('couldNotStart', run.name, error.said || error.message));
     return null;
   }
   if (!run.live) {

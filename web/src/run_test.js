@@ -3,6 +3,7 @@
 // that the page has left may still do (nothing).
 import assert from 'node:assert';
 import {test} from 'node:test';
+import {sentence, setLanguage} from './language.js';
 import {Run, Runner} from './run.js';
 import {runInTerminal, typeExample} from './terminal_run.js';
 
@@ -294,5 +295,25 @@ test('a run that has ended releases its timers, sleeps, listeners and waiters', 
     run.own({dispose: () => { disposed++; }});
     assert.strictEqual(disposed, 2, how + ': owned after the end, disposed at once');
     assert.strictEqual(run.live, false, how);
+  }
+});
+
+test('a program that could not be loaded is said so in either language', async () => {
+  const {term} = page();
+  const runner = new Runner({running: () => {}});
+  const run = runner.begin(new Run('wheeldec'));
+  const startWorker = async () => {
+    throw Object.assign(new Error('not here'), {said: sentence('moduleNotLoaded', 'wheeldec')});
+  };
+  runInTerminal(run, {term, startWorker});
+  const end = await run.outcome;
+  assert.strictEqual(String(end), 'wheeldec could not start: its module, wheeldec.js, ' +
+                     'did not load');
+  setLanguage('cs');
+  try {
+    assert.strictEqual(String(end), 'wheeldec se nepodařilo spustit: jeho modul wheeldec.js ' +
+                       'se nenačetl');
+  } finally {
+    setLanguage('en');
   }
 });
