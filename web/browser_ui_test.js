@@ -140,6 +140,26 @@ async function axeCheck(page, state, check) {
   console.log('  axe-core, ' + state + ': ' + passes + ' rules pass; to be reviewed by a person: ' +
               (incomplete.join(', ') || 'none'));
   check('axe-core, ' + state + ': no violation', violations, []);
+  await languageRoundTrip(page, state, check);
+}
+
+// In each state axe-core is run in, the page in its other language keeps
+// no word of the first, and in the first again, while no run goes on
+// (a file run's status ticks), is word for word as it was.
+async function languageRoundTrip(page, state, check) {
+  const first = await page.inputValue('#language');
+  const before = await pageWords(page);
+  await page.selectOption('#language', first === 'en' ? 'cs' : 'en');
+  const other = await pageWords(page);
+  check(state + ': in the other language, no word of the first left',
+        Object.keys(before).filter((where) => before[where] === other[where] &&
+                                   !kSameInBothLanguages.has(before[where]))
+            .map((where) => where + ': ' + before[where]), []);
+  await page.selectOption('#language', first);
+  if (!await page.evaluate(() => window.ciphersPage.isRunning())) {
+    check(state + ': in the first language again, the same words', await pageWords(page),
+          before);
+  }
 }
 
 // What each section uses on its page: screenshots named by state, axe-core,
