@@ -140,21 +140,19 @@ void KeyCandidatesWithScreening(benchmark::State& state) {
       letters.begin(), letters.end(), [](char c) { return c < 'a'; }, 'q');
   const frame::TextLine ciphertext = Decoded(letters);
   for (auto _ : state) {
-    const cribscan::StringList list =
-        cribscan::KeyCandidates(u"tomorrow", ciphertext);
-    // As the report screens them: every full-length one in one pass.
-    cribscan::PeriodTable periods(list, 7, list.Count());
-    for (const frame::TextView candidate : list) {
+    const cribscan::LaidWord laid(u"tomorrow", ciphertext);
+    // As the report screens them: every full-length one in one pass, made
+    // a block at a time.
+    cribscan::PeriodTable periods(7, laid.Positions());
+    laid.ForEachCandidate([&periods](std::size_t, frame::TextView candidate) {
       if (candidate.size() == 8)
         periods.Add(candidate);
-    }
+    });
     std::size_t periodic = 0;
     for (std::int32_t n = 2; n < 8; ++n) {
       periods.ForEachWithPeriod(
           n,
-          [](void* count, std::size_t, frame::TextView) {
-            ++*static_cast<std::size_t*>(count);
-          },
+          [](void* count, std::size_t) { ++*static_cast<std::size_t*>(count); },
           &periodic);
     }
     benchmark::DoNotOptimize(periodic);

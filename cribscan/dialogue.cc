@@ -1,6 +1,8 @@
 #include "cribscan/dialogue.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "cribscan/key_candidates.h"
 #include "cribscan/screening.h"
@@ -14,36 +16,44 @@ void Dialogue() {
   const frame::TextLine word = frame::ReadLine();
   frame::WriteLine(u"Zadejte zasifrovany text:");
   frame::TextLine ciphertext = frame::ReadLine();
-  const StringList candidates = KeyCandidates(word, std::move(ciphertext));
+  const LaidWord candidates(word, std::move(ciphertext));
 
   // One pass lists the candidates, keeps the full-length ones and notes
-  // their periods, so that the long list is read only once. The full-length
-  // ones come first, so the kept list is the start of the candidate list,
-  // with the same numbers.
+  // their periods, so that the candidates are made only once, a block at a
+  // time, and never held all at once. The full-length ones come first, so
+  // the kept list is the start of the candidate list, with the same
+  // numbers; those listed under a key length are made again.
   const std::int64_t longest = LongestKeyLength(word.size());
-  PeriodTable periods(candidates, longest, candidates.Count());
+  const std::size_t positions = candidates.Positions();
+  const std::size_t m = word.size();
+  PeriodTable periods(longest, m == 0 ? positions : m <= positions ? positions - m + 1 : 0);
   frame::WriteLine(u"Mozne klice:");
   {
     frame::LineBatch lines;
-    std::size_t v = 0;
-    for (const frame::TextView candidate : candidates) {
-      WriteNumbered(lines, v, candidate);
-      if (candidate.size() == word.size())
-        periods.Add(candidate);
-      ++v;
-    }
+    candidates.ForEachCandidate(
+        [&](std::size_t v, frame::TextView candidate) {
+          WriteNumbered(lines, v, candidate);
+          if (candidate.size() == m)
+            periods.Add(candidate);
+        });
   }
   frame::WriteLine(u"Mozne realne klice:");
+  struct Listing {
+    const LaidWord& candidates;
+    std::vector<frame::CharCode> room;
+    frame::LineBatch lines;
+  };
   for (std::int64_t n = 2; n <= longest; ++n) {
     frame::WriteLine(u"Delka klice = ", n, u':');
-    frame::LineBatch lines;
+    Listing found{candidates, std::vector<frame::CharCode>(word.size()), {}};
     periods.ForEachWithPeriod(
         n,
-        [](void* batch, std::size_t number, frame::TextView candidate) {
-          WriteNumbered(*static_cast<frame::LineBatch*>(batch), number,
-                        candidate);
+        [](void* context, std::size_t number) {
+          auto& listing = *static_cast<Listing*>(context);
+          WriteNumbered(listing.lines, number,
+                        listing.candidates.Candidate(number, listing.room.data()));
         },
-        &lines);
+        &found);
   }
 }
 

@@ -1,9 +1,6 @@
 #include "cribscan/key_candidates.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "cribscan/key_candidates_kernel.h"
+#include <utility>
 
 namespace cribscan {
 
@@ -18,37 +15,30 @@ void StringList::Append(frame::TextView entry) {
   codes_.append(entry);
 }
 
-void StringList::Visit(std::span<const std::size_t> indexes, EntryVisit visit,
-                       void* context) const {
-  // All of them are asked of the memory first, so that their cache misses
-  // overlap rather than come one after another.
-  for (const std::size_t v : indexes)
-    __builtin_prefetch(codes_.data() + Begin(v));
-  for (const std::size_t v : indexes)
-    visit(context, v, (*this)[v]);
+LaidWord::LaidWord(frame::TextView word, frame::TextLine ciphertext)
+    : w_(word.size()) {
+  for (std::size_t j = 0; j < word.size(); ++j)
+    w_[j] = static_cast<std::uint8_t>(frame::ToLowerAscii(word[j]));
+  std::uint8_t* const t = t_.AppendUninitialized(ciphertext.size());
+  for (std::size_t i = 0; i < ciphertext.size(); ++i)
+    t[i] = static_cast<std::uint8_t>(frame::ToLowerAscii(ciphertext[i]));
 }
 
-StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
-  const std::size_t m = word.size();
-  const std::size_t length = ciphertext.size();
-  std::vector<std::uint8_t> w(m);
-  frame::GrowingArray<std::uint8_t> low_bytes;  // every one set below
-  std::uint8_t* const t = low_bytes.AppendUninitialized(length);
-  for (std::size_t j = 0; j < m; ++j) {
-    w[j] = static_cast<std::uint8_t>(frame::ToLowerAscii(word[j]));
-  }
-  for (std::size_t i = 0; i < length; ++i) {
-    t[i] = static_cast<std::uint8_t>(frame::ToLowerAscii(ciphertext[i]));
-  }
-  frame::TextLine().swap(ciphertext);  // only its low bytes are needed now
+void LaidWord::Write(std::size_t first, std::size_t count,
+                     frame::CharCode* out) const {
+  WriteCandidates(t_.data() + first, t_.size() - first, count, w_.data(),
+                  w_.size(), out);
+}
 
+// Both lines are taken as values, as the caller's are left as they were.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext) {
+  const LaidWord laid(word, std::move(ciphertext));
   // Full-length candidates where the word fits, then one code fewer each.
   StringList list;
-  const auto size_at = [m, length](std::size_t i) {
-    return std::min(m, length - i);
-  };
-  frame::CharCode* out = list.AppendEntries(length, size_at);
-  WriteCandidates(t, length, w.data(), m, out);
+  frame::CharCode* out = list.AppendEntries(
+      laid.Positions(), [&laid](std::size_t v) { return laid.SizeAt(v); });
+  laid.Write(0, laid.Positions(), out);
   return list;
 }
 

@@ -3,19 +3,16 @@
 #ifndef CRIBSCAN_KEY_CANDIDATES_H_
 #define CRIBSCAN_KEY_CANDIDATES_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <vector>
 
+#include "cribscan/key_candidates_kernel.h"
 #include "frame/growing_array.h"
 #include "frame/text.h"
 
 namespace cribscan {
-
-// What a walk over some of a list's entries calls for each of them: with
-// the context it was given, the entry's number and the entry.
-using EntryVisit = void (*)(void* context, std::size_t index,
-                            frame::TextView entry);
 
 // An ordered list of text entries indexed from 0 that keeps duplicates and
 // empty entries. The entries lie back to back in one buffer of codes: a
@@ -30,12 +27,6 @@ class StringList {
     const std::size_t begin = Begin(index);
     return {codes_.data() + begin, End(index) - begin};
   }
-
-  // Calls `visit(context, v, entry)` for each entry v of `indexes` (each
-  // below Count()), in order. A few dozen entries scattered over a long
-  // list are read faster this way than indexed one by one.
-  void Visit(std::span<const std::size_t> indexes, EntryVisit visit,
-             void* context) const;
 
   // Walks the entries in order, a little cheaper than indexing each.
   class Iterator {
@@ -110,11 +101,71 @@ class StringList {
   frame::GrowingArray<std::size_t> ends_;  // of each entry after them
 };
 
-// One candidate per ciphertext position: the key letters that turn `word`,
-// laid on that position, into the ciphertext codes there, as far as the
-// ciphertext reaches. Both lines are lower-cased (A to Z) first. A key
+// A word laid on a ciphertext at each position in turn: the candidate of
+// each position, the key letters that turn the word laid there into the
+// ciphertext codes there, as far as the ciphertext reaches. Both lines are
+// lower-cased (A to Z) first, and only their low bytes are kept: a key
 // letter comes from the low bytes of both codes (see KeyLetter in
-// cribscan/key_candidates_kernel.h).
+// cribscan/key_candidates_kernel.h). The candidates are made on request, a
+// block at a time, so that a report can list them all without holding
+// them: they take the word's length times the ciphertext's.
+class LaidWord {
+ public:
+  LaidWord(frame::TextView word, frame::TextLine ciphertext);
+
+  // The positions, as many as the ciphertext has codes.
+  std::size_t Positions() const { return t_.size(); }
+
+  // How many key letters the candidate at position `v` has.
+  std::size_t SizeAt(std::size_t v) const {
+    return std::min(w_.size(), t_.size() - v);
+  }
+
+  // Writes the candidates at positions `first` to `first + count` (at most
+  // Positions()) back to back to `out`, which has room for them and, short
+  // of the last position, kCandidateSlack codes more.
+  void Write(std::size_t first, std::size_t count, frame::CharCode* out) const;
+
+  // Calls `each(v, candidate)` for every position v in order, the
+  // candidate valid only during the call.
+  template <typename Each>
+  void ForEachCandidate(Each each) const {
+    const std::size_t block = std::min(BlockPositions(), Positions());
+    // Filled before it is read: none of it is set up first.
+    frame::GrowingArray<frame::CharCode> codes;
+    codes.AppendUninitialized(block * std::max<std::size_t>(w_.size(), 1) +
+                              kCandidateSlack);
+    for (std::size_t first = 0; first < Positions(); first += block) {
+      const std::size_t count = std::min(block, Positions() - first);
+      Write(first, count, codes.data());
+      const frame::CharCode* at = codes.data();
+      for (std::size_t v = first; v < first + count; ++v) {
+        each(v, frame::TextView(at, SizeAt(v)));
+        at += SizeAt(v);
+      }
+    }
+  }
+
+  // The candidate at position `v`, made in `room` (of at least the word's
+  // length): one at a time, as the report lists a few of them again, by
+  // the plain form, which needs no slack and sets nothing up.
+  frame::TextView Candidate(std::size_t v, frame::CharCode* room) const {
+    scalar::WriteCandidates(t_.data() + v, t_.size() - v, 1, w_.data(),
+                            w_.size(), room);
+    return {room, SizeAt(v)};
+  }
+
+ private:
+  // Positions a block of ForEachCandidate holds: about 64 Ki codes.
+  std::size_t BlockPositions() const {
+    return std::max<std::size_t>(1, (std::size_t{1} << 16) / std::max<std::size_t>(w_.size(), 1));
+  }
+
+  std::vector<std::uint8_t> w_;
+  frame::GrowingArray<std::uint8_t> t_;
+};
+
+// One candidate per ciphertext position (LaidWord's), held in one list.
 StringList KeyCandidates(frame::TextLine word, frame::TextLine ciphertext);
 
 }  // namespace cribscan

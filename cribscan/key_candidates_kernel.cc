@@ -66,9 +66,9 @@ frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p) {
 namespace scalar {
 
 void WriteCandidates(const std::uint8_t* t, std::size_t length,
-                     const std::uint8_t* w, std::size_t m,
+                     std::size_t count, const std::uint8_t* w, std::size_t m,
                      frame::CharCode* out) {
-  for (std::size_t i = 0; i < length; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::size_t size = std::min(m, length - i);
     for (std::size_t k = 0; k < size; ++k)
       out[k] =
@@ -82,7 +82,7 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
 #if FRAME_HAS_SSE2
 
 void WriteCandidates(const std::uint8_t* t, std::size_t length,
-                     const std::uint8_t* w, std::size_t m,
+                     std::size_t count, const std::uint8_t* w, std::size_t m,
                      frame::CharCode* out) {
   const auto size_at = [m, length](std::size_t i) {
     return std::min(m, length - i);
@@ -101,7 +101,9 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
     std::copy(w, w + m, twice + 8);
     const __m128i word_bytes =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(twice));
-    for (; i + 9 <= length; i += 2) {
+    // Its stores past the second end land on the entries after it, or on
+    // the slack after the last of fewer than `length`.
+    for (; i + 9 <= length && i + 2 <= count; i += 2) {
       const __m128i c = _mm_unpacklo_epi64(
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i)),
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i + 1)));
@@ -111,10 +113,10 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
       out += 2 * m;
     }
   }
-  for (; i < length; ++i) {
+  for (; i < count; ++i) {
     const std::size_t size = size_at(i);
     // A group's codes past the entry's end belong to the entries after it,
-    // which are made later and overwrite them.
+    // which are made later and overwrite them, or to the slack.
     for (std::size_t j = 0; j < size; j += kLanes) {
       if (i + j + kLanes <= length) {
         KeyLetters(t + i + j, padded.data() + j, out + j);
@@ -132,9 +134,9 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
 #else
 
 void WriteCandidates(const std::uint8_t* t, std::size_t length,
-                     const std::uint8_t* w, std::size_t m,
+                     std::size_t count, const std::uint8_t* w, std::size_t m,
                      frame::CharCode* out) {
-  scalar::WriteCandidates(t, length, w, m, out);
+  scalar::WriteCandidates(t, length, count, w, m, out);
 }
 
 #endif

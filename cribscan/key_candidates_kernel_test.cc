@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "testing/long_runs.h"
@@ -36,9 +38,47 @@ TEST(WriteCandidatesTest, MatchesItsPlainTwin) {
       constexpr std::size_t kGuard = 16;
       std::vector<frame::CharCode> out(codes + kGuard, 0xFFFF),
           plain(codes + kGuard, 0xFFFF);
-      WriteCandidates(t, length, word.data(), m, out.data());
-      scalar::WriteCandidates(t, length, word.data(), m, plain.data());
+      WriteCandidates(t, length, length, word.data(), m, out.data());
+      scalar::WriteCandidates(t, length, length, word.data(), m, plain.data());
       ASSERT_EQ(out, plain) << "word " << m << ", ciphertext " << length;
+    }
+  }
+}
+
+// The candidates of the first positions only, as a block of a report is
+// made: the same as the whole list's start, and no store past their slack.
+TEST(WriteCandidatesTest, FirstPositionsAreTheWholeListsStart) {
+  std::mt19937 random(16);
+  std::vector<std::uint8_t> t(200), word(40);
+  for (std::size_t m = 0; m <= 40; ++m) {
+    for (std::size_t round = 0; round < 40; ++round) {
+      const std::size_t length = random() % 200;
+      const std::size_t count = length == 0 ? 0 : random() % length;
+      for (std::size_t i = 0; i < length; ++i)
+        t[i] = static_cast<std::uint8_t>(random());
+      for (std::size_t j = 0; j < m; ++j)
+        word[j] = static_cast<std::uint8_t>(random());
+      std::size_t codes = 0, first_codes = 0;
+      for (std::size_t i = 0; i < length; ++i) {
+        codes += std::min(m, length - i);
+        first_codes += i < count ? std::min(m, length - i) : 0;
+      }
+      std::vector<frame::CharCode> whole(codes);
+      scalar::WriteCandidates(t.data(), length, length, word.data(), m,
+                              whole.data());
+      std::vector<frame::CharCode> out(first_codes + kCandidateSlack + 16,
+                                       0xFFFF),
+          plain(out);
+      WriteCandidates(t.data(), length, count, word.data(), m, out.data());
+      scalar::WriteCandidates(t.data(), length, count, word.data(), m,
+                              plain.data());
+      const std::string where = "word " + std::to_string(m) + ", " +
+                                std::to_string(count) + " of " +
+                                std::to_string(length);
+      ASSERT_TRUE(std::equal(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(first_codes), out.begin())) << where;
+      ASSERT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first_codes), plain.begin())) << where;
+      for (std::size_t k = first_codes + kCandidateSlack; k < out.size(); ++k)
+        ASSERT_EQ(out[k], 0xFFFF) << where << ": a store past the slack";
     }
   }
 }
@@ -67,8 +107,9 @@ TEST(WriteCandidatesTest, MatchesItsPlainTwinPastTwoMiB) {
       const std::size_t codes = m * size - m * (m - 1) / 2;
       out.assign(codes, 0xFFFF);
       plain.assign(codes, 0xFFFF);
-      WriteCandidates(block.data() + align, size, word.data(), m, out.data());
-      scalar::WriteCandidates(block.data() + align, size, word.data(), m,
+      WriteCandidates(block.data() + align, size, size, word.data(), m,
+                      out.data());
+      scalar::WriteCandidates(block.data() + align, size, size, word.data(), m,
                               plain.data());
       ASSERT_TRUE(tests::SameElements(out, plain))
           << size << ", word " << m << " at " << align;

@@ -100,6 +100,40 @@ TEST(KeyCandidatesTest, LongLinesMatchTheKeyLetterRule) {
   }
 }
 
+// The report's candidates, made a block at a time or one by one, are the
+// list's: across block edges, for an empty word, a word longer than the
+// text, and a word longer than a whole block.
+TEST(LaidWordTest, MakesTheListsCandidatesInBlocksOrOneByOne) {
+  std::mt19937 random(5);
+  const struct {
+    std::size_t m, length;
+  } cases[] = {{0, 5}, {8, 3}, {8, 20000}, {3, 50000}, {100, 1400},
+               {70000, 6}, {1, 1}, {5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "word " << c.m << ", text " << c.length);
+    frame::TextLine word, ciphertext;
+    for (std::size_t j = 0; j < c.m; ++j)
+      word.push_back(static_cast<frame::CharCode>(u'a' + random() % 26));
+    for (std::size_t i = 0; i < c.length; ++i)
+      ciphertext.push_back(static_cast<frame::CharCode>(random()));
+    const StringList list = KeyCandidates(word, ciphertext);
+    const LaidWord laid(word, ciphertext);
+    ASSERT_EQ(laid.Positions(), list.Count());
+    std::size_t next = 0;
+    laid.ForEachCandidate([&](std::size_t v, frame::TextView candidate) {
+      ASSERT_EQ(v, next++);
+      ASSERT_TRUE(candidate == list[v]) << "in a block, at " << v;
+    });
+    EXPECT_EQ(next, list.Count());
+    std::vector<frame::CharCode> room(c.m);
+    for (const std::size_t v : {std::size_t{0}, c.length / 2, c.length - 1}) {
+      if (v < c.length) {
+        ASSERT_TRUE(laid.Candidate(v, room.data()) == list[v]) << "alone, at " << v;
+      }
+    }
+  }
+}
+
 TEST(StringListTest, KeepsOrderDuplicatesAndEmptyEntries) {
   StringList list;
   list.Append(u"ab");
@@ -108,42 +142,9 @@ TEST(StringListTest, KeepsOrderDuplicatesAndEmptyEntries) {
   EXPECT_EQ(Entries(list), (std::vector<frame::TextLine>{u"ab", u"", u"ab"}));
 }
 
-TEST(StringListTest, VisitsTheEntriesAskedForInTheirOrder) {
-  StringList list;
-  for (const frame::TextView entry : {u"ab", u"", u"cde", u"ab"})
-    list.Append(entry);
-  const struct {
-    const char* name;
-    std::vector<std::size_t> indexes;
-    std::vector<frame::TextLine> want;
-  } cases[] = {
-      {"none", {}, {}},
-      {"out of order, twice and empty",
-       {3, 1, 0, 3},
-       {u"ab", u"", u"ab", u"ab"}},
-      {"the entry past the first run", {2}, {u"cde"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    struct Seen {
-      std::vector<std::size_t> indexes;
-      std::vector<frame::TextLine> entries;
-    } seen;
-    list.Visit(
-        c.indexes,
-        [](void* context, std::size_t v, frame::TextView entry) {
-          static_cast<Seen*>(context)->indexes.push_back(v);
-          static_cast<Seen*>(context)->entries.emplace_back(entry);
-        },
-        &seen);
-    EXPECT_EQ(seen.indexes, c.indexes);
-    EXPECT_EQ(seen.entries, c.want);
-  }
-}
-
 // Sizes that do not fit the size type are a failed memory request, never a
-// wrapped size with too little room behind it: on a 32-bit host a report
-// of a long word over a long text gets there.
+// wrapped size with too little room behind it: on a 32-bit host the whole
+// list of a long word over a long text gets there.
 TEST(StringListTest, EntriesTooLargeToHoldAreAFailedRequest) {
   constexpr std::size_t kHalf = std::numeric_limits<std::size_t>::max() / 2 + 1;
   const struct {

@@ -6,30 +6,18 @@
 
 namespace cribscan {
 
-PeriodTable::PeriodTable(const StringList& entries, std::int64_t longest_period,
+PeriodTable::PeriodTable(std::int64_t longest_period,
                          std::size_t expected_count)
     : longest_(
           static_cast<std::size_t>(std::max(longest_period, std::int64_t{1}))),
       stride_(longest_period < 2 ? 0 : (longest_ - 2) / 8 + 1),
-      short_mask_(longest_ <= 7 ? (1u << (longest_ - 1)) - 1 : 0),
-      entries_(entries) {
+      short_mask_(longest_ <= 7 ? (1u << (longest_ - 1)) - 1 : 0) {
   bits_.reserve(frame::SizeProduct(expected_count, stride_));
 }
 
-void PeriodTable::ForEachWithPeriod(std::int64_t n, EntryVisit found,
+void PeriodTable::ForEachWithPeriod(std::int64_t n, NumberVisit found,
                                     void* context) const {
-  // The entries found lie scattered over a list too long for the cache:
-  // they are read a batch at a time, which lets the list fetch them ahead.
-  constexpr std::size_t kBatch = 32;
-  std::size_t batch[kBatch];
-  std::size_t batched = 0;
-  const auto take = [&](std::size_t v) {
-    batch[batched++] = v;
-    if (batched == kBatch) {
-      entries_.Visit(batch, found, context);
-      batched = 0;
-    }
-  };
+  const auto take = [&](std::size_t v) { found(context, v); };
   const std::size_t bit = static_cast<std::size_t>(n - 2);
   const std::uint8_t* at = bits_.data() + bit / 8;
   const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
@@ -51,7 +39,6 @@ void PeriodTable::ForEachWithPeriod(std::int64_t n, EntryVisit found,
     if (at[v * stride_] & mask)
       take(v);
   }
-  entries_.Visit({batch, batched}, found, context);
 }
 
 void PeriodTable::MarkPeriods(frame::TextView entry, std::uint8_t* row) const {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cribscan/key_candidates.h"
 #include "cribscan/screening_kernel.h"
 #include "frame/growing_array.h"
 #include "frame/text.h"
@@ -28,15 +27,18 @@ inline bool IsPeriodic(std::int64_t n, frame::TextView s) {
   return true;
 }
 
-// Which periods from 2 to a longest one each of a list's entries repeats
-// with, so that the entries need to be read only once for all periods.
+// What a walk over the entries with a period calls for each of them: with
+// the context it was given and the entry's number.
+using NumberVisit = void (*)(void* context, std::size_t number);
+
+// Which periods from 2 to a longest one each of a run of entries repeats
+// with, so that the entries need to be made or read only once for all
+// periods.
 class PeriodTable {
  public:
-  // The table of `entries`, each added to it in order as it is appended
-  // there; `expected_count`: how many are likely to be. `entries` must
-  // outlive the table.
-  PeriodTable(const StringList& entries, std::int64_t longest_period,
-              std::size_t expected_count);
+  // The table of entries added to it in order; `expected_count`: how many
+  // are likely to be.
+  PeriodTable(std::int64_t longest_period, std::size_t expected_count);
 
   // Notes the periods of the next entry.
   void Add(frame::TextView entry) {
@@ -53,9 +55,9 @@ class PeriodTable {
     MarkPeriods(entry, row);
   }
 
-  // Calls `found(context, v, entry)` for each entry v, in order, with
+  // Calls `found(context, v)` for each entry v, in the order added, with
   // IsPeriodic(n, entry); n is from 2 to the longest period.
-  void ForEachWithPeriod(std::int64_t n, EntryVisit found, void* context) const;
+  void ForEachWithPeriod(std::int64_t n, NumberVisit found, void* context) const;
 
  private:
   // Sets the row's bits, every one of them.
@@ -65,7 +67,6 @@ class PeriodTable {
   std::size_t stride_;  // bytes of bits per entry
   // The row's bits in use when the longest period is at most 7, else 0.
   unsigned short_mask_;
-  const StringList& entries_;
   std::size_t count_ = 0;
   frame::GrowingArray<std::uint8_t> bits_;
 };

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "cribscan/key_candidates.h"
+
 namespace cribscan {
 namespace {
 
@@ -55,7 +57,7 @@ TEST(PeriodTableTest, FindsWhatIsPeriodicFindsForEveryPeriod) {
     const StringList entries =
         RandomEntries(300, static_cast<std::size_t>(longest) + 3 + 5,
                       static_cast<unsigned>(longest + 2));
-    PeriodTable table(entries, longest, entries.Count());
+    PeriodTable table(longest, entries.Count());
     for (const frame::TextView entry : entries)
       table.Add(entry);
     for (std::int32_t n = 2; n <= longest; ++n) {
@@ -65,15 +67,12 @@ TEST(PeriodTableTest, FindsWhatIsPeriodicFindsForEveryPeriod) {
           want.push_back(v);
       }
       struct Found {
-        const StringList& entries;
         std::vector<std::size_t> numbers;
-      } found{entries, {}};
+      } found;
       table.ForEachWithPeriod(
           n,
-          [](void* context, std::size_t v, frame::TextView entry) {
-            auto& seen = *static_cast<Found*>(context);
-            EXPECT_EQ(entry, seen.entries[v]);
-            seen.numbers.push_back(v);
+          [](void* context, std::size_t v) {
+            static_cast<Found*>(context)->numbers.push_back(v);
           },
           &found);
       EXPECT_EQ(found.numbers, want)

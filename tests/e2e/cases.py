@@ -426,13 +426,14 @@ for program, data in [("shiftenc", b"b\n" + b"a" * 100_000 + b"\n"),
         err=program.encode() + b": EInOutError: Disk full\n", status=1,
         console=Console("file-size-limit", FILE_SIZE_LIMIT))
 
-# A report of a long word over a long text holds about L x L / 2 codes: on a
-# 32-bit host, past the address space (70,000 letters each) or past what the
-# size type counts (100,000), a failed memory request either way, never a
-# wrapped size with too little room behind it.
-for letters in (70_000, 100_000):
+# A report notes the periods of each full-length candidate, a bit for each
+# key length: for a word of m letters over a text of 2m, about m x m / 8
+# bytes. On a 32-bit host, past what the size type counts (200,000 and
+# 300,000 letters), a failed memory request, never a wrapped size with too
+# little room behind it.
+for letters in (200_000, 300_000):
     add("cribscan/address-space/report-of-%d-letters" % letters, "cribscan",
-        b"a" * letters + b"\n" + b"b" * letters + b"\n",
+        b"a" * letters + b"\n" + b"b" * (2 * letters) + b"\n",
         BOTH_PROMPTS["cribscan"] + OUT_OF_MEMORY, tags={"32-bit"})
 
 # -- Huge inputs ------------------------------------------------------------
