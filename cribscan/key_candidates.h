@@ -158,7 +158,8 @@ class LaidWord {
  private:
   // Positions a block of ForEachCandidate holds: about 64 Ki codes.
   std::size_t BlockPositions() const {
-    return std::max<std::size_t>(1, (std::size_t{1} << 16) / std::max<std::size_t>(w_.size(), 1));
+    return std::max<std::size_t>(
+        1, (std::size_t{1} << 16) / std::max<std::size_t>(w_.size(), 1));
   }
 
   std::vector<std::uint8_t> w_;

@@ -75,8 +75,15 @@ TEST(WriteCandidatesTest, FirstPositionsAreTheWholeListsStart) {
       const std::string where = "word " + std::to_string(m) + ", " +
                                 std::to_string(count) + " of " +
                                 std::to_string(length);
-      ASSERT_TRUE(std::equal(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(first_codes), out.begin())) << where;
-      ASSERT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first_codes), plain.begin())) << where;
+      ASSERT_TRUE(
+          std::equal(whole.begin(),
+                     whole.begin() + static_cast<std::ptrdiff_t>(first_codes),
+                     out.begin()))
+          << where;
+      ASSERT_TRUE(std::equal(
+          out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first_codes),
+          plain.begin()))
+          << where;
       for (std::size_t k = first_codes + kCandidateSlack; k < out.size(); ++k)
         ASSERT_EQ(out[k], 0xFFFF) << where << ": a store past the slack";
     }

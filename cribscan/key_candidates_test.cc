@@ -107,8 +107,8 @@ TEST(LaidWordTest, MakesTheListsCandidatesInBlocksOrOneByOne) {
   std::mt19937 random(5);
   const struct {
     std::size_t m, length;
-  } cases[] = {{0, 5}, {8, 3}, {8, 20000}, {3, 50000}, {100, 1400},
-               {70000, 6}, {1, 1}, {5, 0}};
+  } cases[] = {{0, 5},      {8, 3},     {8, 20000}, {3, 50000},
+               {100, 1400}, {70000, 6}, {1, 1},     {5, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "word " << c.m << ", text " << c.length);
     frame::TextLine word, ciphertext;
@@ -128,7 +128,8 @@ TEST(LaidWordTest, MakesTheListsCandidatesInBlocksOrOneByOne) {
     std::vector<frame::CharCode> room(c.m);
     for (const std::size_t v : {std::size_t{0}, c.length / 2, c.length - 1}) {
       if (v < c.length) {
-        ASSERT_TRUE(laid.Candidate(v, room.data()) == list[v]) << "alone, at " << v;
+        ASSERT_TRUE(laid.Candidate(v, room.data()) == list[v])
+            << "alone, at " << v;
       }
     }
   }

@@ -57,7 +57,8 @@ class PeriodTable {
 
   // Calls `found(context, v)` for each entry v, in the order added, with
   // IsPeriodic(n, entry); n is from 2 to the longest period.
-  void ForEachWithPeriod(std::int64_t n, NumberVisit found, void* context) const;
+  void ForEachWithPeriod(std::int64_t n, NumberVisit found,
+                         void* context) const;
 
  private:
   // Sets the row's bits, every one of them.
