@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "frame/host.h"
 
@@ -45,6 +47,24 @@ class StandardHandles final : public Host {
     if (!ReadFile(input_, buffer, CallSize(size), &got, nullptr))
       return LastError();
     return static_cast<ssize_t>(got);
+  }
+
+  // A disk file's size less where it is read to: a guess only, should the
+  // file change under the program.
+  std::optional<std::size_t> InputBytesLeft() override {
+    if (GetFileType(input_) != FILE_TYPE_DISK)
+      return std::nullopt;
+    LARGE_INTEGER size{};
+    LARGE_INTEGER at{};
+    if (!GetFileSizeEx(input_, &size) ||
+        !SetFilePointerEx(input_, LARGE_INTEGER{}, &at, FILE_CURRENT) ||
+        at.QuadPart < 0 || size.QuadPart <= at.QuadPart)
+      return std::nullopt;
+    const auto left =
+        static_cast<unsigned long long>(size.QuadPart - at.QuadPart);
+    if (left > SIZE_MAX)
+      return std::nullopt;
+    return static_cast<std::size_t>(left);
   }
 
   ssize_t Write(const char* bytes, std::size_t size) override {
