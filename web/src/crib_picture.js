@@ -299,22 +299,53 @@ function drawings(report) {
   return chosen;
 }
 
+const kLeastWidth = 360;   // the picture's least width: a side panel's
+const kSentenceChar = 8;   // a sentence's character, in the picture's monospace
+
+// `line` broken between words into lines of at most `columns` characters
+// (a longer word stands alone).
+export function brokenLines(line, columns) {
+  const lines = [''];
+  for (const word of line.split(' ')) {
+    const last = lines.length - 1;
+    if (lines[last] && lines[last].length + 1 + word.length > columns) lines.push(word);
+    else lines[last] += (lines[last] ? ' ' : '') + word;
+  }
+  return lines;
+}
+
+// How wide the drawings of `report`'s first positions are, their labels'
+// room given: the picture's width, and the width its sentences break at.
+function drawingsWidth(report, room) {
+  let width = kLeastWidth;
+  for (const drawing of drawings(report)) {
+    const cells = Math.min(unitCells(drawing.fragment).length, kCells) + 4 + 1;
+    width = Math.max(width, room + cells * kCell);
+  }
+  return width;
+}
+
 // The picture, as the text of an SVG document.
 export function drawSvg(report, word, ciphertext) {
   const parts = [];
   let y = 0;
-  let width = 480;
   const room = labelRoom(say('cribRows'), kLabel);
+  let width = drawingsWidth(report, room);
+  const columns = Math.floor(width / kSentenceChar);
   const text = (x, yy, content, extra) => parts.push(
       '<text x="' + x + '" y="' + yy + '"' + (extra || '') + '>' + content + '</text>');
   const said = summary(report);
-  y += kRow;
-  text(0, y, escape(say('cribTitle')), ' font-weight="bold"');
-  for (const line of said) {
-    y += kRow;
-    text(0, y, escape(line));
-    width = Math.max(width, line.length * 8);
-  }
+  // Its sentences broken at the picture's width, so that no line of it
+  // runs past a side panel the drawings fit in.
+  const sentence = (line, extra) => {
+    for (const piece of brokenLines(line, columns)) {
+      y += kRow;
+      text(0, y, escape(piece), extra);
+      width = Math.max(width, piece.length * kSentenceChar);
+    }
+  };
+  sentence(say('cribTitle'), ' font-weight="bold"');
+  for (const line of said) sentence(line);
   for (const drawing of drawings(report)) {
     const n = drawing.periods[0];
     const fragment = unitCells(drawing.fragment);
@@ -327,9 +358,9 @@ export function drawSvg(report, word, ciphertext) {
     const before = drawing.position - first;
     const cipherChars = unitCells(ciphertext.slice(first, last));
     const wordChars = unitCells(word).slice(0, shown);
-    y += kRow * 1.5;
-    text(0, y, escape(say('cribDrawing', drawing.position, key, drawing.periods.join(', '),
-                          fragment.length > shown ? shown : 0)), ' font-weight="bold"');
+    y += kRow / 2;
+    sentence(say('cribDrawing', drawing.position, key, drawing.periods.join(', '),
+                 fragment.length > shown ? shown : 0), ' font-weight="bold"');
     const row = (label, chars, offset, colour) => {
       y += kRow;
       text(0, y, escape(label), ' fill="#333"');

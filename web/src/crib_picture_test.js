@@ -6,6 +6,7 @@ import assert from 'node:assert';
 import {test} from 'node:test';
 import {setLanguage} from './language.js';
 import {ReportParser, parseReport, inputLengths, inputLines, readReport, summary, drawSvg,
+  brokenLines,
   wholeCharacters, kColours as colours} from './crib_picture.js';
 
 const lines = (...all) => block(all);
@@ -274,4 +275,24 @@ test('a context row takes an astral character at its edges whole', () => {
                                    'Delka klice = 2:', '5: aaaa'));
   const svg = drawSvg(report, word, ciphertext);
   assert.ok(!svg.includes('\ufffd'), 'no half of an astral character drawn');
+});
+
+test('the picture\'s sentences break to fit its drawings\' width, in either language', () => {
+  for (const code of ['en', 'cs']) {
+    setLanguage(code);
+    try {
+      const svg = drawSvg(parseReport(example), 'apple', 'wrkizeo');
+      const width = Number(svg.match(/viewBox="0 0 (\d+) /)[1]);
+      assert.strictEqual(width, 360, code + ': a side panel\'s width for the example');
+      const sentences = [...svg.matchAll(/<text x="0" y="\d+"[^>]*>([^<]*)<\/text>/g)]
+          .map((m) => m[1]);
+      const wide = sentences.filter((line) => line.length * 8 > width);
+      assert.deepStrictEqual(wide, [], code + ': lines past the width');
+      assert.ok(sentences.length > 7, code + ': a sentence broken in two');
+    } finally {
+      setLanguage('en');
+    }
+  }
+  assert.deepStrictEqual(brokenLines('a bb ccc dddddddddd e', 6), ['a bb', 'ccc', 'dddddddddd',
+                                                                    'e']);
 });
