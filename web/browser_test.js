@@ -405,10 +405,11 @@ async function fileCases(page, given, out) {
   await ui.axeCheck(page, 'idle, before any run', check);
   await page.screenshot({path: path.join(out, 'state-idle.png'), fullPage: true});
   // Running, with progress, then stopped: cribscan's report of an 8-letter
-  // word on 16 MiB is some 340 MB, long enough to outlast the checks of
-  // the running page on a loaded machine (on 4 MiB, it did not).
-  const long = path.join(out, 'cribscan-16mib.txt');
-  fs.writeFileSync(long, Buffer.concat([Buffer.from('abcdefgh\n'), ciphertext(16 << 20)]));
+  // word on 32 MiB is some 680 MB, long enough to outlast the checks of
+  // the running page on a loaded machine (on 4 MiB, it did not), and
+  // stopped long before its end.
+  const long = path.join(out, 'cribscan-32mib.txt');
+  fs.writeFileSync(long, Buffer.concat([Buffer.from('abcdefgh\n'), ciphertext(32 << 20)]));
   await page.selectOption('#program', 'cribscan');
   await page.setInputFiles('#file', long);
   await page.click('#run-input');
