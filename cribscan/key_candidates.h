@@ -122,8 +122,7 @@ class LaidWord {
   }
 
   // Writes the candidates at positions `first` to `first + count` (at most
-  // Positions()) back to back to `out`, which has room for them and, short
-  // of the last position, kCandidateSlack codes more.
+  // Positions()) back to back to `out`, which has room for exactly them.
   void Write(std::size_t first, std::size_t count, frame::CharCode* out) const;
 
   // Calls `each(v, candidate)` for every position v in order, the
@@ -133,8 +132,7 @@ class LaidWord {
     const std::size_t block = std::min(BlockPositions(), Positions());
     // Filled before it is read: none of it is set up first.
     frame::GrowingArray<frame::CharCode> codes;
-    codes.AppendUninitialized(block * std::max<std::size_t>(w_.size(), 1) +
-                              kCandidateSlack);
+    codes.AppendUninitialized(block * w_.size());
     for (std::size_t first = 0; first < Positions(); first += block) {
       const std::size_t count = std::min(block, Positions() - first);
       Write(first, count, codes.data());
@@ -148,7 +146,7 @@ class LaidWord {
 
   // The candidate at position `v`, made in `room` (of at least the word's
   // length): one at a time, as the report lists a few of them again, by
-  // the plain form, which needs no slack and sets nothing up.
+  // the plain form, which sets nothing up.
   frame::TextView Candidate(std::size_t v, frame::CharCode* room) const {
     scalar::WriteCandidates(t_.data() + v, t_.size() - v, 1, w_.data(),
                             w_.size(), room);

@@ -21,6 +21,16 @@ int KeyDifference(std::uint8_t c, std::uint8_t p) {
 #if FRAME_HAS_SSE2
 constexpr std::size_t kLanes = 16;
 
+// How many codes the candidates at the first `count` positions have: m
+// each where the whole word fits, one fewer each after that.
+std::size_t CandidateCodes(std::size_t length, std::size_t count,
+                           std::size_t m) {
+  const std::size_t whole = length >= m ? std::min(count, length - m + 1) : 0;
+  const std::size_t shorter = count - whole;
+  // Position i of them has length - i codes: from length - whole down.
+  return whole * m + shorter * (length - whole) - shorter * (shorter - 1) / 2;
+}
+
 // KeyDifference in byte lanes: no step can leave the signed byte range.
 __m128i KeyDifferences(__m128i c, __m128i p) {
   const __m128i zero = _mm_setzero_si128();
@@ -92,6 +102,9 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
   const std::size_t pieces = (m + kLanes - 1) / kLanes;
   std::vector<std::uint8_t> padded(w, w + m);
   padded.resize(pieces * kLanes, 0);
+  // No store goes past the last candidate's end.
+  const frame::CharCode* const room_end =
+      out + CandidateCodes(length, count, m);
   std::size_t i = 0;
   if (m >= 1 && m <= 8) {
     // A word of at most eight letters: two candidates from one group, the
@@ -101,9 +114,9 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
     std::copy(w, w + m, twice + 8);
     const __m128i word_bytes =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(twice));
-    // Its stores past the second end land on the entries after it, or on
-    // the slack after the last of fewer than `length`.
-    for (; i + 9 <= length && i + 2 <= count; i += 2) {
+    // Its stores past the second end land on the entries after it.
+    for (; i + 9 <= length && i + 2 <= count && out + m + 8 <= room_end;
+         i += 2) {
       const __m128i c = _mm_unpacklo_epi64(
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i)),
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + i + 1)));
@@ -116,9 +129,9 @@ void WriteCandidates(const std::uint8_t* t, std::size_t length,
   for (; i < count; ++i) {
     const std::size_t size = size_at(i);
     // A group's codes past the entry's end belong to the entries after it,
-    // which are made later and overwrite them, or to the slack.
+    // which are made later and overwrite them.
     for (std::size_t j = 0; j < size; j += kLanes) {
-      if (i + j + kLanes <= length) {
+      if (i + j + kLanes <= length && out + j + kLanes <= room_end) {
         KeyLetters(t + i + j, padded.data() + j, out + j);
       } else {
         for (std::size_t k = j; k < size; ++k) {

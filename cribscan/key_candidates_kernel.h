@@ -17,16 +17,12 @@ namespace cribscan {
 // 26, then added to 'a' (wrapping into 16 bits).
 frame::CharCode KeyLetter(frame::CharCode c, frame::CharCode p);
 
-// The codes past a block of candidates that WriteCandidates may store to.
-inline constexpr std::size_t kCandidateSlack = 16;
-
 // Writes the candidates of the word `w` (`m` lower-cased low bytes) over the
 // ciphertext `t` (`length` of them) at its first `count` positions (at most
 // `length`), one for each position i, min(m, length - i) key letters long
-// (see KeyLetter), back to back to `out`. When `count` is `length`, `out`
-// has room for exactly them: a block stored past an entry's end lands on
-// the entries after it, never past the last. Otherwise it has room for
-// kCandidateSlack codes more, which such a block may land on.
+// (see KeyLetter), back to back to `out`, which has room for exactly them:
+// a block stored past an entry's end lands on the entries after it, never
+// past the last.
 void WriteCandidates(const std::uint8_t* t, std::size_t length,
                      std::size_t count, const std::uint8_t* w, std::size_t m,
                      frame::CharCode* out);

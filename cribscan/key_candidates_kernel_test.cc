@@ -46,7 +46,7 @@ TEST(WriteCandidatesTest, MatchesItsPlainTwin) {
 }
 
 // The candidates of the first positions only, as a block of a report is
-// made: the same as the whole list's start, and no store past their slack.
+// made: the same as the whole list's start, and no store past their end.
 TEST(WriteCandidatesTest, FirstPositionsAreTheWholeListsStart) {
   std::mt19937 random(16);
   std::vector<std::uint8_t> t(200), word(40);
@@ -66,9 +66,7 @@ TEST(WriteCandidatesTest, FirstPositionsAreTheWholeListsStart) {
       std::vector<frame::CharCode> whole(codes);
       scalar::WriteCandidates(t.data(), length, length, word.data(), m,
                               whole.data());
-      std::vector<frame::CharCode> out(first_codes + kCandidateSlack + 16,
-                                       0xFFFF),
-          plain(out);
+      std::vector<frame::CharCode> out(first_codes + 16, 0xFFFF), plain(out);
       WriteCandidates(t.data(), length, count, word.data(), m, out.data());
       scalar::WriteCandidates(t.data(), length, count, word.data(), m,
                               plain.data());
@@ -84,8 +82,8 @@ TEST(WriteCandidatesTest, FirstPositionsAreTheWholeListsStart) {
           out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first_codes),
           plain.begin()))
           << where;
-      for (std::size_t k = first_codes + kCandidateSlack; k < out.size(); ++k)
-        ASSERT_EQ(out[k], 0xFFFF) << where << ": a store past the slack";
+      for (std::size_t k = first_codes; k < out.size(); ++k)
+        ASSERT_EQ(out[k], 0xFFFF) << where << ": a store past their end";
     }
   }
 }

@@ -17,7 +17,6 @@ PeriodTable::PeriodTable(std::int64_t longest_period,
 
 void PeriodTable::ForEachWithPeriod(std::int64_t n, NumberVisit found,
                                     void* context) const {
-  const auto take = [&](std::size_t v) { found(context, v); };
   const std::size_t bit = static_cast<std::size_t>(n - 2);
   const std::uint8_t* at = bits_.data() + bit / 8;
   const auto mask = static_cast<std::uint8_t>(1u << bit % 8);
@@ -31,13 +30,13 @@ void PeriodTable::ForEachWithPeriod(std::int64_t n, NumberVisit found,
         continue;
       for (std::size_t k = v; k < v + 8; ++k) {
         if (at[k] & mask)
-          take(k);
+          found(context, k);
       }
     }
   }
   for (; v < count_; ++v) {
     if (at[v * stride_] & mask)
-      take(v);
+      found(context, v);
   }
 }
 
