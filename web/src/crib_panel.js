@@ -5,7 +5,7 @@
 import {drawSvg, inputLengths, inputLines, readReport, ReportParser} from './crib_picture.js';
 import {Disposables} from './disposables.js';
 import {say} from './language.js';
-import {drawSvgInto, SvgFile} from './svg_file.js';
+import {SvgFile} from './svg_file.js';
 import {kPictureInputBytes} from './terminal_run.js';
 import {blobText} from './utf8.js';
 
@@ -19,15 +19,13 @@ function drawCrib({chosen, said, report, input}, svgFile) {
   const box = byId('crib-picture');
   byId('crib').hidden = chosen !== 'cribscan' || (!said && !report);
   byId('crib-save').disabled = !report;
-  svgFile.forget();
   if (!report) {
+    svgFile.forget();
     box.textContent = said ? say(said) : '';
     return;
   }
   const {word, ciphertext} = inputLines(input);
-  const svg = drawSvg(report, word, ciphertext);
-  drawSvgInto(box, svg);
-  svgFile.keep(svg);
+  svgFile.draw(box, drawSvg(report, word, ciphertext));
 }
 
 export class CribPanel {

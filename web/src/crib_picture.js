@@ -5,6 +5,7 @@
 // key marked. Nothing of the cipher is computed here: every key letter is
 // the report's own. A report of any size is read in parts and only its
 // first entries are kept, with counts of the rest.
+import {brokenLines} from './broken_lines.js';
 import {say} from './language.js';
 
 const kCandidatesHeading = 'Mozne klice:';
@@ -301,18 +302,6 @@ function drawings(report) {
 
 const kLeastWidth = 360;   // the picture's least width: a side panel's
 const kSentenceChar = 8;   // a sentence's character, in the picture's monospace
-
-// `line` broken between words into lines of at most `columns` characters
-// (a longer word stands alone).
-export function brokenLines(line, columns) {
-  const lines = [''];
-  for (const word of line.split(' ')) {
-    const last = lines.length - 1;
-    if (lines[last] && lines[last].length + 1 + word.length > columns) lines.push(word);
-    else lines[last] += (lines[last] ? ' ' : '') + word;
-  }
-  return lines;
-}
 
 // How wide the drawings of `report`'s first positions are, their labels'
 // room given: the picture's width, and the width its sentences break at.

@@ -4,9 +4,9 @@
 
 import assert from 'node:assert';
 import {test} from 'node:test';
+import {brokenLines} from './broken_lines.js';
 import {setLanguage} from './language.js';
 import {ReportParser, parseReport, inputLengths, inputLines, readReport, summary, drawSvg,
-  brokenLines,
   wholeCharacters, kColours as colours} from './crib_picture.js';
 
 const lines = (...all) => block(all);

@@ -6,6 +6,7 @@
 // program's work: it hands it lines or a Blob, and shows what comes back.
 import {Terminal} from '@xterm/xterm';
 import {Unicode11Addon} from '@xterm/addon-unicode11';
+import {brokenLines} from './broken_lines.js';
 import {Emitter} from './disposables.js';
 import {OutputView} from './output_view.js';
 import {runOnInput} from './input_run.js';
@@ -49,16 +50,10 @@ function drawTerminal(term, {idle}) {
   Terminal.strings.tooMuchOutput = say('terminalTooMuch');
   if (term.textarea) term.textarea.setAttribute('aria-label', say('terminalInput'));
   if (!idle) return;
-  // Broken between words at the terminal's width.
-  const lines = [''];
-  for (const word of say('idleKey').split(' ')) {
-    const last = lines.length - 1;
-    if (lines[last] && lines[last].length + 1 + word.length > term.cols) lines.push(word);
-    else lines[last] += (lines[last] ? ' ' : '') + word;
-  }
-  // Cleared in the same stream as the words, so that a redraw queued
-  // behind another clears it too.
-  term.write('\x1b[H\x1b[2J' + lines.join('\r\n'));
+  // Broken between words at the terminal's width, and cleared in the same
+  // stream as the words, so that a redraw queued behind another clears it
+  // too.
+  term.write('\x1b[H\x1b[2J' + brokenLines(say('idleKey'), term.cols).join('\r\n'));
 }
 
 // The terminal's words, drawn again at each width; a key pressed in it

@@ -7,7 +7,7 @@ import {drawRuleSvg, ruleColumns, stepWords, tableCell, tableLetter} from './rul
 import {Disposables} from './disposables.js';
 import {kPictureInputBytes} from './terminal_run.js';
 import {language, say, sentence} from './language.js';
-import {drawSvgInto, SvgFile} from './svg_file.js';
+import {SvgFile} from './svg_file.js';
 import {blobText} from './utf8.js';
 
 const byId = (id) => document.getElementById(id);
@@ -51,7 +51,6 @@ function drawRule({chosen, program, said, picture, step}, kept) {
   byId('rule-said').textContent = said ? String(said) : '';
   const count = picture ? picture.columns.length : 0;
   const [back, next, save] = ['rule-back', 'rule-next', 'rule-save'].map(byId);
-  kept.svg.forget();
   // The table of each program, once in each language; once drawn, it
   // stays, though a run draws no picture.
   const table = byId('rule-table');
@@ -63,14 +62,13 @@ function drawRule({chosen, program, said, picture, step}, kept) {
     table.caption.textContent = say('ruleTableCaption', tableOf);
   }
   if (!count) {
+    kept.svg.forget();
     byId('rule-picture').replaceChildren();
     byId('rule-step').textContent = '';
     back.disabled = next.disabled = save.disabled = true;
     return;
   }
-  const svg = drawRuleSvg(program, picture, step);
-  drawSvgInto(byId('rule-picture'), svg);
-  kept.svg.keep(svg);
+  kept.svg.draw(byId('rule-picture'), drawRuleSvg(program, picture, step));
   const column = picture.columns[step];
   markCell(table, column.letters);
   byId('rule-step').textContent = say('ruleStep', step + 1, count, stepWords(column));

@@ -1,13 +1,15 @@
 // A picture drawn as SVG text: shown in its box, and kept as a file that
 // Save gives, its object URL revoked when the next drawing comes or the
 // part that drew it ends.
-export function drawSvgInto(box, svg) {
-  const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
-  box.replaceChildren(document.importNode(drawn, true));
-}
-
 export class SvgFile {
   #url = null;
+
+  // Shows `svg` in `box`, and keeps it for Save.
+  draw(box, svg) {
+    const drawn = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    box.replaceChildren(document.importNode(drawn, true));
+    this.keep(svg);
+  }
 
   keep(svg) {
     this.forget();
